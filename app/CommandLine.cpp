@@ -1,0 +1,71 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+const std::vector<std::string>& KnownTraceKinds() {
+    static const std::vector<std::string> kinds = {
+        "run", "msg", "msg_all", "window", "prefs", "analytics", "ad", "race_end", "log"};
+    return kinds;
+}
+
+namespace {
+
+// Checks every name of a comma list against the known trace kinds.
+std::string CheckTraceKinds(const std::string& list) {
+    std::stringstream in(list);
+    std::string kind;
+    while (std::getline(in, kind, ',')) {
+        if (kind.empty()) continue;
+        const auto& known = KnownTraceKinds();
+        if (std::find(known.begin(), known.end(), kind) == known.end()) {
+            std::string all;
+            for (const auto& k : known) all += (all.empty() ? "" : ", ") + k;
+            return "unknown trace kind '" + kind + "' (known: " + all + ")";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+    RunOptions o;
+    CLI::App cli{"rollgame: a casual 3D tyre race. Without --headless it opens a window."};
+    cli.option_defaults()->always_capture_default();
+
+    cli.add_flag("--headless", o.headless, "Run without a window, on simulated time");
+    cli.add_option("--seed", o.seed, "Seed of all game randomness");
+    cli.add_option("--data-dir", o.dataDir,
+                   "User data folder (settings database, crash log); default: a fresh temporary folder");
+    cli.add_option("--data-root", o.dataRoot, "Packaged data folder (default: the data/ folder of the build)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many simulated seconds")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--frame-dt", o.frameDt, "Simulated frame time in seconds")->check(CLI::Range(1e-4, 1.0));
+    double clock = 0.0;
+    CLI::Option* clockOption =
+        cli.add_option("--clock", clock, "Wall clock at start, seconds since 1970 (default: real time)")
+            ->check(CLI::NonNegativeNumber);
+    cli.add_option("--trace", o.tracePath, "Write the trace to FILE ('-' for standard output)");
+    cli.add_option("--trace-kinds", o.traceKinds, "Comma list of trace kinds to write")
+        ->check(CheckTraceKinds);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return {std::nullopt, cli.exit(e)};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "rollgame: " << e.what() << "\n(run rollgame --help for the options)\n";
+        return {std::nullopt, 2};
+    }
+    if (clockOption->count() > 0) o.clock = clock;
+    return {o, 0};
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The rollgame command line: parsed into RunOptions, validated, with the exit status a
+// bad argument earns (2). The option set is a stable interface for bots and CI.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = false;
+    std::uint64_t seed = 1;              // all game randomness comes from this
+    std::string dataDir;                 // user data folder; empty = fresh temporary folder
+    std::string dataRoot;                // packaged data folder (default: the source tree's data/)
+    double maxSeconds = 600.0;           // simulated seconds before the run stops
+    double frameDt = 1.0 / 45.0;         // simulated frame time, seconds
+    std::optional<double> clock;         // wall clock at start, seconds since 1970
+    std::string tracePath;               // "" = no trace, "-" = standard output
+    std::string traceKinds;              // comma list; "" = all but per-step messages
+};
+
+struct ParseResult {
+    std::optional<RunOptions> options;   // set when the run should go ahead
+    int exitCode = 0;                    // otherwise: 0 after --help, 2 on a bad argument
+};
+
+// Parses argv. Messages for --help and bad arguments are printed here.
+ParseResult ParseCommandLine(int argc, char** argv);
+
+// Trace kinds a run can write; --trace-kinds accepts only these.
+const std::vector<std::string>& KnownTraceKinds();
+
+}  // namespace app
