@@ -1,0 +1,11 @@
+#pragma once
+// The one reset hook for tests: puts the framework back to a fresh process.
+
+namespace game {
+
+// Destroys the profile, setting and daily models (recreated, from the store, on next
+// use), clears every bus listener and every timer, and restarts the timer ids and the
+// playing time at 0. Does not touch the stored settings (tests clear them themselves).
+void ResetFrameworkForTests();
+
+}  // namespace game
