@@ -2,6 +2,12 @@
 // Packaged resources, loaded by path relative to the data folder and without extension
 // ("cfg/RacingWheelModelData" -> data/cfg/RacingWheelModelData.json). Loaded once and
 // cached by kind and path. A missing resource logs a warning and returns null.
+//
+// Paths are content input: an absolute path or one with a ".." component is refused with
+// an error log (it would reach outside the data folder). A file that exists but does not
+// parse is logged (file, line, column, parser message) and returns null; failures are not
+// cached, so a fixed file loads on the next call (and a broken one is logged each time).
+#include <concepts>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -13,7 +19,8 @@
 
 namespace engine {
 
-// Plain text, whatever its extension (.txt, .json, .xml, none).
+// Plain text, whatever its extension (.txt, .json, .xml, .bytes, none). A UTF-8 byte
+// order mark is dropped, except from .bytes files, which are kept byte for byte.
 struct TextAsset {
     std::string path;  // resource path it was loaded by
     std::string text;
@@ -39,13 +46,43 @@ struct XmlAsset {
 template <class T>
 struct ResourceTraits;
 
+// A type Resources::Load can load: one with a complete ResourceTraits specialisation.
+template <class T>
+concept LoadableResource = requires(const std::filesystem::path& file, std::string_view path) {
+    { ResourceTraits<T>::kind } -> std::convertible_to<std::string_view>;
+    { ResourceTraits<T>::Extensions() } -> std::convertible_to<std::span<const std::string_view>>;
+    { ResourceTraits<T>::Read(file, path) } -> std::convertible_to<std::shared_ptr<const T>>;
+};
+
+template <>
+struct ResourceTraits<TextAsset> {
+    static constexpr std::string_view kind = "text";
+    static std::span<const std::string_view> Extensions();  // .txt .json .xml .bytes, none
+    static std::shared_ptr<const TextAsset> Read(const std::filesystem::path& file, std::string_view path);
+};
+
+template <>
+struct ResourceTraits<JsonAsset> {
+    static constexpr std::string_view kind = "json";
+    static std::span<const std::string_view> Extensions();  // .json
+    static std::shared_ptr<const JsonAsset> Read(const std::filesystem::path& file, std::string_view path);
+};
+
+template <>
+struct ResourceTraits<XmlAsset> {
+    static constexpr std::string_view kind = "xml";
+    static std::span<const std::string_view> Extensions();  // .xml
+    static std::shared_ptr<const XmlAsset> Read(const std::filesystem::path& file, std::string_view path);
+};
+
 class Resources {
 public:
-    // Folder the paths are relative to (the packaged data folder).
+    // Folder the paths are relative to (the packaged data folder). Drops the cache.
     static void SetRoot(const std::filesystem::path& dataDir);
     static const std::filesystem::path& Root();
 
-    // The file a resource path names, trying the kind's extensions; empty if none exists.
+    // The file a resource path names, trying the kind's extensions; empty if none exists
+    // or the path is refused (absolute, or with a ".." component; logged as an error).
     static std::filesystem::path Locate(std::string_view path, std::span<const std::string_view> extensions);
 
     template <class T>
@@ -55,6 +92,11 @@ public:
     static void ClearCache();
 
 private:
+    enum class Lookup { Found, Missing, Refused };
+    // Locate without the public wrapper: Refused is logged here, Missing is left to the caller.
+    static Lookup Find(std::string_view path, std::span<const std::string_view> extensions,
+                       std::filesystem::path& file);
+
     static std::shared_ptr<const void> Cached(std::string_view kind, std::string_view path);
     static void Store(std::string_view kind, std::string_view path, std::shared_ptr<const void> value);
     static void LogMissing(std::string_view path);
@@ -62,16 +104,25 @@ private:
 
 template <class T>
 std::shared_ptr<const T> Resources::Load(std::string_view path) {
-    using Traits = ResourceTraits<T>;
-    if (auto hit = Cached(Traits::kind, path)) return std::static_pointer_cast<const T>(hit);
-    std::filesystem::path file = Locate(path, Traits::Extensions());
-    if (file.empty()) {
-        LogMissing(path);
+    if constexpr (!LoadableResource<T>) {
+        static_assert(LoadableResource<T>,
+                      "Resources::Load<T>: T is not a resource kind. Specialise engine::ResourceTraits<T> "
+                      "(kind, Extensions(), Read()) and include that header before calling Load<T>.");
         return nullptr;
+    } else {
+        using Traits = ResourceTraits<T>;
+        if (auto hit = Cached(Traits::kind, path)) return std::static_pointer_cast<const T>(hit);
+        std::filesystem::path file;
+        Lookup found = Find(path, Traits::Extensions(), file);
+        if (found == Lookup::Refused) return nullptr;
+        if (found == Lookup::Missing) {
+            LogMissing(path);
+            return nullptr;
+        }
+        std::shared_ptr<const T> value = Traits::Read(file, path);
+        if (value) Store(Traits::kind, path, value);
+        return value;
     }
-    std::shared_ptr<const T> value = Traits::Read(file, path);
-    if (value) Store(Traits::kind, path, value);
-    return value;
 }
 
 }  // namespace engine

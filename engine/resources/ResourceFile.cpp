@@ -1,0 +1,46 @@
+#include "engine/resources/ResourceFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine::resources {
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Errorf("Resources: cannot read \"{}\": {}", file.string(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Log::Errorf("Resources: error while reading \"{}\"", file.string());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+TextPosition PositionAt(std::string_view text, std::size_t offset) {
+    if (offset > text.size()) offset = text.size();
+    TextPosition pos;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++pos.line;
+            lineStart = i + 1;
+        }
+    }
+    pos.column = offset - lineStart + 1;
+    return pos;
+}
+
+std::string_view WithoutBom(std::string_view text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    return text;
+}
+
+}  // namespace engine::resources

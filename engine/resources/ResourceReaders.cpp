@@ -1,0 +1,76 @@
+// Readers of the built-in resource kinds: text, JSON and XML.
+#include <array>
+
+#include "engine/core/Log.h"
+#include "engine/resources/ResourceFile.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, 5> kTextExtensions = {".txt", ".json", ".xml", ".bytes", ""};
+constexpr std::array<std::string_view, 1> kJsonExtensions = {".json"};
+constexpr std::array<std::string_view, 1> kXmlExtensions = {".xml"};
+
+void LogParseError(std::string_view what, const std::filesystem::path& file, std::string_view text,
+                   std::size_t offset, std::string_view message) {
+    resources::TextPosition pos = resources::PositionAt(text, offset);
+    Log::Errorf("Resources: bad {} in \"{}\" at line {}, column {}: {}", what, file.string(), pos.line, pos.column,
+                message);
+}
+
+}  // namespace
+
+std::span<const std::string_view> ResourceTraits<TextAsset>::Extensions() { return kTextExtensions; }
+
+std::shared_ptr<const TextAsset> ResourceTraits<TextAsset>::Read(const std::filesystem::path& file,
+                                                                 std::string_view path) {
+    std::optional<std::string> bytes = resources::ReadWholeFile(file);
+    if (!bytes) return nullptr;
+    auto asset = std::make_shared<TextAsset>();
+    asset->path = path;
+    if (file.extension() == ".bytes") {
+        asset->text = std::move(*bytes);
+    } else {
+        asset->text = resources::WithoutBom(*bytes);
+    }
+    return asset;
+}
+
+std::span<const std::string_view> ResourceTraits<JsonAsset>::Extensions() { return kJsonExtensions; }
+
+std::shared_ptr<const JsonAsset> ResourceTraits<JsonAsset>::Read(const std::filesystem::path& file,
+                                                                 std::string_view path) {
+    std::optional<std::string> bytes = resources::ReadWholeFile(file);
+    if (!bytes) return nullptr;
+    auto asset = std::make_shared<JsonAsset>();
+    asset->path = path;
+    try {
+        asset->json = nlohmann::json::parse(*bytes);
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte is the 1-based index of the byte the parser stopped at.
+        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        LogParseError("JSON", file, *bytes, offset, e.what());
+        return nullptr;
+    }
+    return asset;
+}
+
+std::span<const std::string_view> ResourceTraits<XmlAsset>::Extensions() { return kXmlExtensions; }
+
+std::shared_ptr<const XmlAsset> ResourceTraits<XmlAsset>::Read(const std::filesystem::path& file,
+                                                               std::string_view path) {
+    std::optional<std::string> bytes = resources::ReadWholeFile(file);
+    if (!bytes) return nullptr;
+    auto asset = std::make_shared<XmlAsset>();
+    asset->path = path;
+    pugi::xml_parse_result result = asset->doc.load_buffer(bytes->data(), bytes->size());
+    if (!result) {
+        std::size_t offset = result.offset > 0 ? static_cast<std::size_t>(result.offset) : 0;
+        LogParseError("XML", file, *bytes, offset, result.description());
+        return nullptr;
+    }
+    return asset;
+}
+
+}  // namespace engine
