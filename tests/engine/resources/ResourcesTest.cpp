@@ -1,0 +1,220 @@
+// Packaged resources: finding files by extension, the three built-in kinds, the cache,
+// missing and broken files, and paths that try to leave the data folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Load<T> refuses at compile time what it cannot load; these are the conditions it checks.
+static_assert(LoadableResource<TextAsset> && LoadableResource<JsonAsset> && LoadableResource<XmlAsset>);
+static_assert(!LoadableResource<int> && !LoadableResource<std::string>);
+
+const fs::path kData = fs::path(ROLL_SOURCE_DIR) / "tests/engine/resources/data";
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Resources::SetRoot(kData); }
+    void TearDown() override {
+        Resources::ClearCache();
+        if (!scratch_.empty()) fs::remove_all(scratch_);
+    }
+
+    // A writable data folder of this test's own.
+    fs::path Scratch() {
+        if (scratch_.empty()) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            scratch_ = fs::temp_directory_path() /
+                       ("roll-resources-" + std::to_string(::getpid()) + "-" + info->name());
+            fs::remove_all(scratch_);
+            fs::create_directories(scratch_ / "data");
+        }
+        return scratch_;
+    }
+    static void Write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    fs::path scratch_;
+};
+
+struct TextCase {
+    const char* path;
+    const char* text;
+};
+
+TEST_F(ResourcesTest, TextLoadsWhateverTheExtension) {
+    const TextCase cases[] = {
+        {"texts/hello", "Hello, track!\nSecond line\n"},  // .txt
+        {"order/both", "from txt"},                      // .txt is tried before .json
+        {"ui/menu", "<?xml version=\"1.0\"?>\n<menu title=\"Main\">\n  <item id=\"play\"/>\n  <item id=\"garage\"/>\n</menu>\n"},
+        {"plain/noext", "no extension here"},            // no extension at all
+        {"texts/bom", "with bom"},                       // byte order mark dropped
+        {"raw/bom", "\xEF\xBB\xBFraw bytes"},            // .bytes kept byte for byte
+        {"dots/a..b", "double dots"},                    // dots inside a name are fine
+    };
+    LogCapture log;
+    for (const TextCase& c : cases) {
+        auto asset = Resources::Load<TextAsset>(c.path);
+        ASSERT_TRUE(asset) << c.path;
+        EXPECT_EQ(asset->path, c.path);
+        EXPECT_EQ(asset->text, c.text) << c.path;
+    }
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(ResourcesTest, JsonLoadsParsed) {
+    auto wheel = Resources::Load<JsonAsset>("cfg/wheel");
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->path, "cfg/wheel");
+    EXPECT_DOUBLE_EQ(wheel->json.at("radius").get<double>(), 0.35);
+    EXPECT_EQ(wheel->json.at("grip"), nlohmann::json::array({1, 2, 3}));
+    EXPECT_EQ(wheel->json.at("name"), "Racing wheel");
+
+    auto both = Resources::Load<JsonAsset>("order/both");  // only .json is tried
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->json.at("from"), "json");
+}
+
+TEST_F(ResourcesTest, XmlLoadsParsed) {
+    auto menu = Resources::Load<XmlAsset>("ui/menu");
+    ASSERT_TRUE(menu);
+    pugi::xml_node root = menu->doc.child("menu");
+    EXPECT_STREQ(root.attribute("title").value(), "Main");
+    std::vector<std::string> ids;
+    for (pugi::xml_node item : root.children("item")) ids.emplace_back(item.attribute("id").value());
+    EXPECT_EQ(ids, (std::vector<std::string>{"play", "garage"}));
+}
+
+TEST_F(ResourcesTest, LoadsAreCachedByKindAndPath) {
+    auto first = Resources::Load<TextAsset>("order/both");
+    auto again = Resources::Load<TextAsset>("order/both");
+    EXPECT_EQ(first.get(), again.get());
+
+    // The same path as another kind is another resource.
+    auto json = Resources::Load<JsonAsset>("order/both");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(Resources::Load<JsonAsset>("order/both").get(), json.get());
+    EXPECT_EQ(Resources::Load<TextAsset>("order/both").get(), first.get());
+
+    Resources::ClearCache();
+    auto reloaded = Resources::Load<TextAsset>("order/both");
+    ASSERT_TRUE(reloaded);
+    EXPECT_NE(reloaded.get(), first.get());
+    EXPECT_EQ(reloaded->text, first->text);  // the old pointer stays valid for its holders
+}
+
+TEST_F(ResourcesTest, ChangingTheRootDropsTheCache) {
+    const fs::path root = Scratch() / "data";
+    Write(root / "texts/hello.txt", "other hello");
+    ASSERT_EQ(Resources::Load<TextAsset>("texts/hello")->text, "Hello, track!\nSecond line\n");
+    Resources::SetRoot(root);
+    EXPECT_EQ(Resources::Root(), root);
+    EXPECT_EQ(Resources::Load<TextAsset>("texts/hello")->text, "other hello");
+}
+
+TEST_F(ResourcesTest, AMissingResourceWarnsAndReturnsNull) {
+    struct Case {
+        const char* path;
+        bool json;
+    };
+    const Case cases[] = {
+        {"cfg/nothing", false},
+        {"cfg/nothing", true},
+        {"texts/hello", true},   // exists, but not as .json
+        {"texts", false},        // a folder is not a resource
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        bool loaded = c.json ? Resources::Load<JsonAsset>(c.path) != nullptr : Resources::Load<TextAsset>(c.path) != nullptr;
+        EXPECT_FALSE(loaded) << c.path;
+        ASSERT_EQ(log.entries().size(), 1u) << c.path;
+        EXPECT_EQ(log.entries()[0].level, LogLevel::Warn);
+        EXPECT_EQ(log.entries()[0].text, std::string("Failed to load resource   ") + c.path);
+    }
+}
+
+TEST_F(ResourcesTest, BrokenJsonAndXmlLogFileAndPosition) {
+    struct Case {
+        const char* path;
+        bool json;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"cfg/broken", true, "\"" + (kData / "cfg/broken.json").string() + "\" at line 3, column 17: "},
+        {"ui/broken", false, "\"" + (kData / "ui/broken.xml").string() + "\" at line 3, column "},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        bool loaded = c.json ? Resources::Load<JsonAsset>(c.path) != nullptr : Resources::Load<XmlAsset>(c.path) != nullptr;
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(log.entries().size(), 1u) << c.path;
+        EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
+        const std::string& text = log.entries()[0].text;
+        EXPECT_NE(text.find(c.where), std::string::npos) << text;
+        EXPECT_GT(text.size(), text.find(c.where) + c.where.size()) << "no parser message: " << text;
+    }
+    // The file is still readable as text.
+    EXPECT_TRUE(Resources::Load<TextAsset>("cfg/broken"));
+}
+
+// A broken file is not remembered as broken: once fixed it loads.
+TEST_F(ResourcesTest, AParseFailureIsNotCached) {
+    const fs::path root = Scratch() / "data";
+    Resources::SetRoot(root);
+    Write(root / "cfg/live.json", "{\"speed\": ");
+    {
+        LogCapture log;
+        EXPECT_FALSE(Resources::Load<JsonAsset>("cfg/live"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    }
+    Write(root / "cfg/live.json", "{\"speed\": 12}");
+    auto fixed = Resources::Load<JsonAsset>("cfg/live");
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->json.at("speed"), 12);
+}
+
+// Content cannot name files outside the data folder, even ones that exist.
+TEST_F(ResourcesTest, PathsThatLeaveTheDataFolderAreRefused) {
+    const fs::path root = Scratch() / "data";
+    Resources::SetRoot(root);
+    Write(Scratch() / "secret.txt", "outside");
+    Write(root / "cfg/inside.txt", "inside");
+    const std::string absolute = (Scratch() / "secret").string();
+    const std::string refused[] = {
+        "../secret", "cfg/../../secret", "..", "cfg/..", "../data/cfg/inside", "cfg\\..\\..\\secret",
+        absolute,    "/etc/passwd",      "\\secret", "C:/secret", std::string("cfg/inside\0.txt", 15),
+    };
+    for (const std::string& path : refused) {
+        LogCapture log;
+        EXPECT_FALSE(Resources::Load<TextAsset>(path)) << path;
+        ASSERT_EQ(log.entries().size(), 1u) << path;
+        EXPECT_EQ(log.entries()[0].level, LogLevel::Error) << path;
+        EXPECT_EQ(log.entries()[0].text.rfind("Resources: refused to load \"", 0), 0u) << log.entries()[0].text;
+        EXPECT_TRUE(Resources::Locate(path, ResourceTraits<TextAsset>::Extensions()).empty()) << path;
+    }
+    // Inside the folder all is well, also with a "." component.
+    EXPECT_EQ(Resources::Load<TextAsset>("cfg/inside")->text, "inside");
+    EXPECT_EQ(Resources::Load<TextAsset>("./cfg/./inside")->text, "inside");
+}
+
+TEST_F(ResourcesTest, LocateNamesTheFileFound) {
+    const std::string_view textFirst[] = {".txt", ".json"};
+    const std::string_view jsonFirst[] = {".json", ".txt"};
+    EXPECT_EQ(Resources::Locate("order/both", textFirst), kData / "order/both.txt");
+    EXPECT_EQ(Resources::Locate("order/both", jsonFirst), kData / "order/both.json");
+    EXPECT_TRUE(Resources::Locate("order/none", textFirst).empty());
+}
+
+}  // namespace
+}  // namespace engine
