@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Whole-process checks of `rollgame --headless`: exit codes, the trace, determinism and
+# what a run leaves in its user data folder. Usage: headless_run_checks.sh ROLLGAME CASE
+set -uo pipefail
+rollgame="$1"
+case_name="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expect_exit() {  # expect_exit CODE args...
+    local want="$1"; shift
+    "$rollgame" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$want" ] || fail "rollgame $* exited $got, expected $want; stderr: $(cat "$work/err")"
+}
+
+case "$case_name" in
+bad_arguments)
+    for args in "--bogus" "--headless --max-seconds -1" "--headless --frame-dt 0" \
+                "--headless --frame-dt abc" "--headless --trace-kinds msg,nonsense" \
+                "--headless --seed" "--headless --data-root /nonexistent/folder"; do
+        # shellcheck disable=SC2086
+        expect_exit 2 $args
+        [ -s "$work/err" ] || fail "no message for bad arguments: $args"
+    done
+    "$rollgame" --headless --trace-kinds nonsense 2>&1 | grep -q "nonsense" \
+        || fail "the message for a bad trace kind does not name it"
+    ;;
+trace_to_stdout)
+    expect_exit 0 --headless --max-seconds 5 --trace - --data-dir "$work/user"
+    [ -s "$work/out" ] || fail "no trace lines on standard output"
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+for n, line in enumerate(lines, 1):
+    e = json.loads(line)
+    for key in ("t", "f", "kind"):
+        assert key in e, f"line {n} lacks {key}: {line}"
+kinds = [json.loads(l)["kind"] for l in lines]
+assert kinds[0] == "run" and kinds[-1] == "run", kinds
+end = json.loads(lines[-1])
+assert abs(end["t"] - 5.0) < 0.05, end
+PY
+    ;;
+same_seed_same_trace)
+    expect_exit 0 --headless --seed 7 --clock 1700000000 --max-seconds 3 --trace "$work/a" --data-dir "$work/ua"
+    expect_exit 0 --headless --seed 7 --clock 1700000000 --max-seconds 3 --trace "$work/b" --data-dir "$work/ub"
+    # The data folder is named in the run entry; everything else must match line for line.
+    diff <(grep -v '"data_dir"' "$work/a") <(grep -v '"data_dir"' "$work/b") >/dev/null \
+        || fail "two runs with the same seed and clock traced differently"
+    ;;
+user_data_folder)
+    expect_exit 0 --headless --max-seconds 1 --data-dir "$work/user"
+    [ -f "$work/user/prefs.db" ] || fail "no settings database in the user data folder"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "ok: $case_name"
