@@ -7,6 +7,7 @@
 // an error log (it would reach outside the data folder). A file that exists but does not
 // parse is logged (file, line, column, parser message) and returns null; failures are not
 // cached, so a fixed file loads on the next call (and a broken one is logged each time).
+// Symbolic links inside the data folder are followed as they are. Main thread only.
 #include <concepts>
 #include <filesystem>
 #include <memory>

@@ -136,6 +136,7 @@ OpenOutcome PrefsDatabase::OpenFile(const std::filesystem::path& file) {
         return std::move(outcome);
     };
 
+    if (file.empty()) return failed("no file name given");
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
@@ -187,6 +188,12 @@ OpenOutcome PrefsDatabase::OpenFile(const std::filesystem::path& file) {
             }
             return failed(std::move(text));
         }
+    }
+
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        // SQLite fell back to reading only (a write-protected file): reads work, every
+        // write will fail and be logged.
+        Log::Errorf("Prefs: \"{}\" can only be read; settings will not be saved", label);
     }
 
     auto prefs = std::make_unique<PrefsDatabase>(Token{}, std::move(db), label);

@@ -213,16 +213,26 @@ TEST_F(PrefsFileTest, EachWriteIsCommittedBeforeItReturns) {
 
 TEST_F(PrefsFileTest, AnUnusablePathFallsBackToMemoryAndLogs) {
     testing_support::WriteBytes(dir_ / "plainfile", "not a folder");
-    const auto impossible = dir_ / "plainfile" / "prefs.db";
-    LogCapture log;
-    EXPECT_FALSE(Prefs::Open(impossible));
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    ASSERT_FALSE(log.entries().empty());
-    EXPECT_NE(log.entries().back().text.find(impossible.string()), std::string::npos) << log.entries().back().text;
-    EXPECT_TRUE(Prefs::FilePath().empty());
-    Prefs::SetInt("still", 1);  // the game keeps running on the in-memory store
-    EXPECT_EQ(Prefs::GetInt("still"), 1);
+    std::filesystem::create_directories(dir_ / "a-folder");
+    const std::filesystem::path cases[] = {
+        dir_ / "plainfile" / "prefs.db",  // a file where a folder should be
+        dir_ / "a-folder",                // a folder where the file should be
+        {},                               // no name at all
+    };
+    for (const auto& path : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Prefs::Open(path)) << path;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << path;
+        EXPECT_NE(log.entries().back().text.find("\"" + path.string() + "\""), std::string::npos)
+            << log.entries().back().text;
+        EXPECT_TRUE(Prefs::FilePath().empty());
+        Prefs::SetInt("still", 1);  // the game keeps running on the in-memory store
+        EXPECT_EQ(Prefs::GetInt("still"), 1);
+    }
     EXPECT_EQ(testing_support::ReadBytes(dir_ / "plainfile"), "not a folder");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a-folder"));
+    EXPECT_TRUE(FilesStartingWith(dir_, "plainfile.").empty());
+    EXPECT_TRUE(FilesStartingWith(dir_, "a-folder.").empty());
 }
 
 // A database another connection has locked is waited for, never taken for corrupt.
