@@ -31,7 +31,7 @@ void DailyDataModel::Init() {
     if (Prefs::HasKey(kDailyDataKey)) {
         std::string problem;
         stored = DailyDataFromJson(Prefs::GetString(kDailyDataKey), problem);
-        if (!stored) engine::Log::Errorf("@DailyDataModel stored {} is {}; starting a new record", kDailyDataKey, problem);
+        if (!stored) engine::Log::Errorf("@DailyDataModel stored {} ignored ({}); starting a new record", kDailyDataKey, problem);
     }
     if (stored && stored->dayOfYear == today) {
         data_ = stored;  // same day: nothing changes

@@ -26,7 +26,7 @@ bool ReadInt(const nlohmann::json& json, const char* name, int& out) {
 LevelLoop LevelLoop::Load() {
     const LevelLoop defaults;
     auto asset = engine::Resources::Load<engine::JsonAsset>(kResource);
-    if (!asset) return defaults;  // the loader has already reported the missing file
+    if (!asset) return defaults;  // missing or unparsable: the loader has logged the file and why
     const nlohmann::json& json = asset->json;
     if (!json.is_object()) {
         engine::Log::Errorf("@LevelLoop {}: expected an object with \"min\" and \"max\"; using {}..{}", kResource,

@@ -11,9 +11,10 @@ struct LevelLoop {
 
     static constexpr std::string_view kResource = "bundle/levelLoop";
 
-    // Reads the resource. A missing file or member keeps the default; a malformed file
-    // (not an object, a member that is not an integer, min outside 1..max) logs an error
-    // naming the file and uses the defaults.
+    // Reads the resource. A missing member keeps its default. A file that is missing or
+    // does not parse (logged by the resource loader), or is malformed (not an object, a
+    // member that is not an integer, min outside 1..max; logged here with the file name)
+    // gives the defaults.
     static LevelLoop Load();
 };
 
