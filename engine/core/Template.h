@@ -1,0 +1,96 @@
+#pragma once
+// Template: a parsed, checked JSON object tree ("prefab") or scene, ready to be built into
+// game objects by Instantiate or SceneManager. The format is described in data/README.md
+// ("Templates and scenes"). Parsing checks every key, component type and field against
+// the ComponentRegistry; any problem is logged as "FILE: PATH: problem" and the parse
+// fails, so a broken file never builds half an object tree.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+class ComponentRegistry;
+
+// A Ref field's targets, found when the template was parsed: for each path, the child
+// indices to follow from the scope (the root of the template file the component was
+// written in; in a scene file, the list of scene roots, so the first index picks a root).
+struct TemplateRef {
+    std::string field;
+    bool list = false;
+    int scopeUp = 0;  // parents to climb from the component's object to the scope root; -1: scene roots
+    std::vector<std::vector<std::size_t>> targets;
+    std::vector<std::string> paths;  // as written, for messages
+};
+
+struct TemplateComponent {
+    std::string type;
+    bool enabled = true;            // behaviours only
+    nlohmann::json fields;          // the entry without "type" and "enabled"; already checked
+    std::vector<TemplateRef> refs;  // Ref fields (also present, unresolved, in `fields`)
+    std::string where;              // "data/X.json: Road/Plate/components[1] (Type)" for messages
+};
+
+struct TemplateNode {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    glm::vec3 position{0.0f};  // local, metres
+    glm::vec3 rotation{0.0f};  // local Euler angles, degrees
+    glm::vec3 scale{1.0f};
+    std::vector<TemplateComponent> components;
+    std::vector<TemplateNode> children;
+};
+
+class Template {
+public:
+    // Finds nested templates ({"template": "Prefabs/Key"}); the default loads them from
+    // Resources. Returns null when the path cannot be loaded (the loader logs why).
+    using Loader = std::function<std::shared_ptr<const Template>(std::string_view path)>;
+
+    // A template file: one object tree. `file` names the source in messages
+    // ("data/Prefabs/Key.json").
+    static std::shared_ptr<const Template> Parse(const nlohmann::json& json, std::string file,
+                                                 const ComponentRegistry& registry, const Loader& loader = {});
+    // A scene file: {"objects": [trees...], "settings": {...}}.
+    static std::shared_ptr<const Template> ParseScene(const nlohmann::json& json, std::string file,
+                                                      const ComponentRegistry& registry, const Loader& loader = {});
+
+    // Resources::Load<Template>(path) with the current Engine's registry.
+    static std::shared_ptr<const Template> Load(std::string_view path);
+
+    const std::string& file() const { return file_; }
+    bool isScene() const { return isScene_; }
+    // The one tree of a template file; the first root of a scene.
+    const TemplateNode& root() const { return roots_.front(); }
+    const std::vector<TemplateNode>& roots() const { return roots_; }
+    // Scene settings (fog, sky, ...) for the modules that read them; null for templates.
+    const nlohmann::json& settings() const { return settings_; }
+
+private:
+    friend class TemplateParser;
+    std::string file_;
+    bool isScene_ = false;
+    std::vector<TemplateNode> roots_;
+    nlohmann::json settings_;
+};
+
+// Templates load through Resources: Resources::Load<Template>("Prefabs/Key").
+template <>
+struct ResourceTraits<Template> {
+    static constexpr std::string_view kind = "template";
+    static std::span<const std::string_view> Extensions();
+    static std::shared_ptr<const Template> Read(const std::filesystem::path& file, std::string_view path);
+};
+
+}  // namespace engine
