@@ -8,18 +8,25 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/CrashReportFile.h"
 #include "engine/storage/Prefs.h"
+#include "game/GameComponents.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The scene every run starts from.
+constexpr const char* kStartScene = "Preload";
 
 // The user data folder: the one asked for (created if needed), or a fresh temporary one.
 fs::path PrepareDataDir(const std::string& asked) {
@@ -55,22 +62,34 @@ int RunHeadless(const RunOptions& options) {
     engine::Resources::SetRoot(options.dataRoot.empty() ? fs::path(ROLL_DATA_DIR) : fs::path(options.dataRoot));
     engine::Prefs::Open(dataDir / "prefs.db");
 
-    engine::Trace::Emit("run", {{"op", "start"}, {"seed", options.seed}, {"data_dir", dataDir.string()}});
-    double time = 0.0;
-    std::int64_t frames = 0;
-    while (time + 1e-9 < options.maxSeconds) {
-        time += options.frameDt;
-        ++frames;
-        engine::Trace::SetFrameInfo(time, frames);
+    int status = 0;
+    {
+        engine::Engine engine;
+        game::RegisterGameComponents(engine.components());
+        engine::Trace::Emit("run", {{"op", "start"}, {"seed", options.seed}, {"scene", kStartScene},
+                                    {"data_dir", dataDir.string()}});
+        if (!engine::SceneManager::LoadScene(kStartScene)) {
+            std::cerr << "rollgame: cannot load the start scene 'scenes/" << kStartScene << "' from "
+                      << engine::Resources::Root().string() << " (see the log above)\n";
+            status = 1;
+        } else {
+            // Frames of fixed simulated length until the time is up or the game quits.
+            while (engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 < options.maxSeconds &&
+                   !engine.quitDelivered()) {
+                engine.Frame(options.frameDt);
+            }
+        }
+        engine::Trace::Emit("run", {{"op", "end"}, {"status", status}, {"frames", engine::Time::frameCount()}});
+        std::cerr << fmt::format("rollgame: headless run of scene {}: {} frames, {:.2f} simulated seconds; "
+                                 "user data in {}\n",
+                                 kStartScene, engine::Time::frameCount(),
+                                 engine::Time::realtimeSinceStartupAsDouble(), dataDir.string());
     }
-    engine::Trace::Emit("run", {{"op", "end"}, {"frames", frames}, {"seconds", time}});
 
     engine::Prefs::Close();
     engine::Log::SetCrashHook(nullptr);
     engine::Trace::Close();
-    std::cerr << fmt::format("rollgame: headless run: {} frames, {:.2f} simulated seconds; user data in {}\n",
-                             frames, time, dataDir.string());
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -65,7 +65,7 @@ void Write(LogLevel level, std::string_view text) {
     s.console->log(ToSpd(level), "{}", text);
     if (s.writing) return;
     s.writing = true;
-    if (Trace::Wants("log")) {
+    if (level != LogLevel::Debug && Trace::Wants("log")) {
         Trace::Emit("log", {{"level", LogLevelName(level)}, {"text", text}});
     }
     for (auto& [id, observer] : s.observers) observer(level, text);

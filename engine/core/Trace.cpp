@@ -1,6 +1,7 @@
 #include "engine/core/Trace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -77,7 +78,8 @@ void Emit(std::string_view kind, const TraceFields& fields) {
     TraceState& s = State();
     if (Written(s, kind)) {
         TraceFields entry;
-        entry["t"] = s.time;
+        // Microsecond resolution keeps the lines short and free of summation noise.
+        entry["t"] = std::round(s.time * 1e6) / 1e6;
         entry["f"] = s.frame;
         entry["kind"] = kind;
         for (auto it = fields.begin(); it != fields.end(); ++it) entry[it.key()] = it.value();

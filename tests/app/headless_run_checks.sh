@@ -25,8 +25,8 @@ bad_arguments)
         expect_exit 2 $args
         [ -s "$work/err" ] || fail "no message for bad arguments: $args"
     done
-    "$rollgame" --headless --trace-kinds nonsense 2>&1 | grep -q "nonsense" \
-        || fail "the message for a bad trace kind does not name it"
+    expect_exit 2 --headless --trace-kinds nonsense
+    grep -q "nonsense" "$work/err" || fail "the message for a bad trace kind does not name it"
     ;;
 trace_to_stdout)
     expect_exit 0 --headless --max-seconds 5 --trace - --data-dir "$work/user"
