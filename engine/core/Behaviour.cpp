@@ -15,8 +15,9 @@ void Behaviour::SetEnabled(bool enabled) {
 
 bool Behaviour::isActiveAndEnabled() const { return onEnableCalled_ && !destroyed(); }
 
+
 void Behaviour::SyncLifecycle() {
-    if (destroyed()) return;  // removal runs OnDisable / OnDestroy
+    if (destroyed() || !attached()) return;  // removal runs OnDisable / OnDestroy
     GameObject& go = gameObject();
     if (!go.activeInHierarchy()) {
         if (onEnableCalled_) {

@@ -39,6 +39,8 @@ public:
 
 protected:
     Component() = default;
+    // False until AddComponent has attached it (a component just made by its factory).
+    bool attached() const { return gameObject_ != nullptr; }
     // A Transform: shares its object's life and belongs to it from the start.
     Component(std::shared_ptr<ObjectLife> sharedLife, GameObject& owner)
         : Object(std::move(sharedLife)), gameObject_(&owner) {}

@@ -85,6 +85,12 @@ template <class T>
 struct RefTarget<Ref<T>> : std::true_type {
     using Type = T;
 };
+template <class V>
+struct RefListTarget : std::false_type {};
+template <class T>
+struct RefListTarget<std::vector<Ref<T>>> : std::true_type {
+    using Type = T;
+};
 
 // The part of `object` a Ref<T> field points at: the object itself, its Transform or its
 // first component of type T.
@@ -136,9 +142,8 @@ public:
                 const V& ref = static_cast<const T&>(original).*member;
                 static_cast<T&>(copy).*member = Remap(ref, map);
             };
-        } else if constexpr (field::IsVector<V>::value &&
-                             field::RefTarget<typename field::IsVector<V>::Element>::value) {
-            using Target = typename field::RefTarget<typename field::IsVector<V>::Element>::Type;
+        } else if constexpr (field::RefListTarget<V>::value) {
+            using Target = typename field::RefListTarget<V>::Type;
             f.kind = FieldInfo::Kind::RefList;
             f.read = [](Component&, const nlohmann::json& j, std::string& problem) {
                 if (!j.is_array()) {
@@ -159,7 +164,7 @@ public:
                 for (std::size_t i = 0; i < objects.size(); ++i) {
                     Target* t = objects[i] ? field::Pick<Target>(*objects[i]) : nullptr;
                     if (!t && objects[i]) {
-                        problem = fmt::format("[{}]: object \"{}\" has no {}", i, objects[i]->name(),
+                        problem = fmt::format("[{}] object \"{}\" has no {}", i, objects[i]->name(),
                                               field::ShortTypeName(typeid(Target)));
                         return false;
                     }

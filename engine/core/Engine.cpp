@@ -104,7 +104,7 @@ void Engine::Frame(double unscaledDt) {
     // 4. Timed routines.
     routines_.ResumeAll(time_.frameCount, time_.time, time_.realtimeSinceStartup);
     // 5. Tweens.
-    tweens_.Advance(time_.frameCount, static_cast<float>(time_.deltaTime), static_cast<float>(unscaledDt));
+    tweens_.Advance(time_.frameCount, time_.deltaTime, unscaledDt);
     // 6. LateUpdate, then removals.
     world_.RunLateUpdate();
     world_.ProcessDelayed(time_.time);
@@ -142,7 +142,7 @@ void Engine::ResetForTests() {
     DestroyEverything();
     routines_.Clear();
     tweens_.KillAll(false);
-    tweens_.Advance(0, 0.0f, 0.0f);  // sweeps the killed slots
+    tweens_.Advance(0, 0.0, 0.0);  // sweeps the killed slots
     scenes_->Reset();
     events_.clear();
     quitDelivered_ = false;

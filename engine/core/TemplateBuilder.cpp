@@ -69,7 +69,7 @@ public:
             if (!p.ref->list && objects.size() > 1) objects.resize(1);
             std::string problem;
             if (!p.field->bind(*p.component, objects, problem)) {
-                errors_.push_back(fmt::format("{}: field \"{}\" {}", *p.where, p.ref->field, problem));
+                errors_.push_back(fmt::format("{}: field \"{}\": {}", *p.where, p.ref->field, problem));
             }
         }
     }

@@ -20,7 +20,7 @@ public:
 
     Tween Create(int dims, const glm::vec4& from, const glm::vec4& to, float duration, std::int64_t frame);
     // The phase of the frame: advances every tween created before `frame`.
-    void Advance(std::int64_t frame, float scaledDt, float unscaledDt);
+    void Advance(std::int64_t frame, double scaledDt, double unscaledDt);
 
     int Kill(const Object& target, bool complete);
     int KillAll(bool complete);
@@ -34,9 +34,9 @@ public:
         int dims = 1;
         glm::vec4 from{0.0f};
         glm::vec4 to{0.0f};
-        float duration = 0.0f;
-        float elapsed = 0.0f;     // into the current loop, seconds
-        float delayLeft = 0.0f;   // seconds
+        double duration = 0.0;
+        double elapsed = 0.0;     // into the current loop, seconds
+        double delayLeft = 0.0;   // seconds
         Ease ease = Ease::OutQuad;
         int loops = 1;            // total plays, -1 forever
         int loopsDone = 0;

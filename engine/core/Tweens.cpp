@@ -7,6 +7,13 @@
 #include "engine/core/TweenManager.h"
 
 namespace engine {
+namespace {
+
+// A loop ends when it is this close to its duration (seconds): float durations against
+// sums of frame times.
+constexpr double kEndSlack = 1e-6;
+
+}  // namespace
 
 // --- TweenManager ---------------------------------------------------------------------------
 
@@ -40,7 +47,7 @@ TweenManager::Slot* TweenManager::Get(const Tween& handle) {
 }
 
 glm::vec4 TweenManager::ValueAt(const Slot& s) const {
-    float t = s.duration > 0.0f ? s.elapsed / s.duration : 1.0f;
+    float t = s.duration > 0.0 ? static_cast<float>(s.elapsed / s.duration) : 1.0f;
     if (s.loopType == LoopType::Yoyo && (s.loopsDone % 2) == 1) t = 1.0f - t;
     const float e = Evaluate(s.ease, t);
     return s.from + (s.to - s.from) * e;
@@ -71,7 +78,7 @@ void TweenManager::Kill(Slot& s, bool complete) {
     if (s.onComplete) s.onComplete();
 }
 
-void TweenManager::Advance(std::int64_t frame, float scaledDt, float unscaledDt) {
+void TweenManager::Advance(std::int64_t frame, double scaledDt, double unscaledDt) {
     advancing_ = true;
     const std::size_t n = slots_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -81,32 +88,32 @@ void TweenManager::Advance(std::int64_t frame, float scaledDt, float unscaledDt)
             Retire(s);
             continue;
         }
-        float dt = s.unscaled ? unscaledDt : scaledDt;
-        if (s.delayLeft > 0.0f) {
+        double dt = s.unscaled ? unscaledDt : scaledDt;
+        if (s.delayLeft > 0.0) {
             s.delayLeft -= dt;
-            if (s.delayLeft > 0.0f) continue;
-            dt = -s.delayLeft;
-            s.delayLeft = 0.0f;
+            if (s.delayLeft > kEndSlack) continue;
+            dt = std::max(0.0, -s.delayLeft);
+            s.delayLeft = 0.0;
         }
         s.elapsed += dt;
         bool finished = false;
-        if (s.duration <= 0.0f) {
+        if (s.duration <= 0.0) {
             // No length: each update is one whole play.
-            s.elapsed = 0.0f;
+            s.elapsed = 0.0;
             if (s.loops >= 0 && s.loopsDone + 1 >= s.loops) {
                 finished = true;
             } else {
                 ++s.loopsDone;
             }
         } else {
-            while (s.elapsed >= s.duration) {
+            while (s.elapsed + kEndSlack >= s.duration) {
                 if (s.loops >= 0 && s.loopsDone + 1 >= s.loops) {
                     finished = true;
                     s.elapsed = s.duration;
                     break;
                 }
                 ++s.loopsDone;
-                s.elapsed -= s.duration;
+                s.elapsed = std::max(0.0, s.elapsed - s.duration);
             }
         }
         const glm::vec4 value = finished ? EndValue(s) : ValueAt(s);
