@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRegistry.h"
@@ -46,7 +47,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 namespace {
 
 GameObject* FindIn(GameObject& object, std::string_view name) {
-    if (!object.activeInHierarchy()) return nullptr;
+    if (!object.activeInHierarchy() || object.destroyed()) return nullptr;
     if (object.name() == name) return &object;
     Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
@@ -55,41 +56,53 @@ GameObject* FindIn(GameObject& object, std::string_view name) {
     return nullptr;
 }
 
-void CollectTagged(GameObject& object, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
-    if (!object.activeInHierarchy() || (firstOnly && !out.empty())) return;
-    if (object.CompareTag(tag) && !object.destroyed()) out.push_back(&object);
+GameObject* FirstTagged(GameObject& object, std::string_view tag) {
+    if (!object.activeInHierarchy() || object.destroyed()) return nullptr;
+    if (object.CompareTag(tag)) return &object;
     Transform& t = object.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) CollectTagged(t.GetChild(i)->gameObject(), tag, out, firstOnly);
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        if (GameObject* found = FirstTagged(t.GetChild(i)->gameObject(), tag)) return found;
+    }
+    return nullptr;
 }
 
-std::vector<Scene*> LoadedScenes() {
+void CollectTagged(GameObject& object, std::string_view tag, std::vector<GameObject*>& out) {
+    if (!object.activeInHierarchy() || object.destroyed()) return;
+    if (object.CompareTag(tag)) out.push_back(&object);
+    Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) CollectTagged(t.GetChild(i)->gameObject(), tag, out);
+}
+
+// The active scene, then the kept objects' scene (nulls while no engine is alive).
+std::array<Scene*, 2> LoadedScenes() {
     Engine* engine = Engine::Current();
-    if (!engine) return {};
-    return engine->scenes().loaded();
+    if (!engine) return {nullptr, nullptr};
+    return {&engine->scenes().active(), &engine->scenes().persistent()};
 }
 
 }  // namespace
 
 GameObject* GameObject::Find(std::string_view path) {
     for (Scene* scene : LoadedScenes()) {
+        if (!scene) continue;
         if (path.find('/') != std::string_view::npos) {
             GameObject* found = scene->Find(path);
             if (found && found->activeInHierarchy() && !found->destroyed()) return found;
             continue;
         }
         for (std::size_t i = 0; i < scene->rootCount(); ++i) {
-            GameObject* found = FindIn(*scene->GetRoot(i), path);
-            if (found && !found->destroyed()) return found;
+            if (GameObject* found = FindIn(*scene->GetRoot(i), path)) return found;
         }
     }
     return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
     for (Scene* scene : LoadedScenes()) {
-        for (std::size_t i = 0; i < scene->rootCount(); ++i) CollectTagged(*scene->GetRoot(i), tag, out, true);
-        if (!out.empty()) return out.front();
+        if (!scene) continue;
+        for (std::size_t i = 0; i < scene->rootCount(); ++i) {
+            if (GameObject* found = FirstTagged(*scene->GetRoot(i), tag)) return found;
+        }
     }
     return nullptr;
 }
@@ -97,7 +110,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (Scene* scene : LoadedScenes()) {
-        for (std::size_t i = 0; i < scene->rootCount(); ++i) CollectTagged(*scene->GetRoot(i), tag, out, false);
+        if (!scene) continue;
+        for (std::size_t i = 0; i < scene->rootCount(); ++i) CollectTagged(*scene->GetRoot(i), tag, out);
     }
     return out;
 }
@@ -168,6 +182,16 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         b->SyncLifecycle();
     }
     return raw;
+}
+
+void GameObject::RemoveComponent(Component* component) {
+    if (!component) return;
+    if (&component->gameObject() != this) {
+        Log::Assert(false, fmt::format("RemoveComponent on \"{}\": the component belongs to \"{}\"", name_,
+                                       component->gameObject().name()));
+        return;
+    }
+    Object::Destroy(component);
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

@@ -64,6 +64,8 @@ public:
     Component* AddComponent(std::string_view typeName);
     // Attaches an already built component (what the template builder and AddComponent use).
     Component* AddComponent(std::unique_ptr<Component> component);
+    // Object::Destroy(component): gone for lookups at once, removed at the end of the frame.
+    void RemoveComponent(Component* component);
 
     // The first component of type T (Transform included); destroyed components are skipped.
     template <class T>

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/FindObjects.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -305,6 +306,17 @@ TEST_F(LifecycleTest, FindByPathAndTag) {
     EXPECT_EQ(GameObject::Find("Sand/shazi"), nullptr);
     EXPECT_EQ(GameObject::FindWithTag("N2"), nullptr);
     EXPECT_EQ(sand->transform().GetChild(0), &shazi->transform());
+
+    Marker* marker = shazi->AddComponent<Marker>();
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);  // inactive
+    EXPECT_EQ(FindObjectOfType<Marker>(true), marker);
+    shazi->SetActive(true);
+    GameObject* kept = GameObject::Create("Kept");
+    Object::DontDestroyOnLoad(kept);
+    Marker* second = kept->AddComponent<Marker>();
+    EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{marker, second}));
+    Object::Destroy(marker);
+    EXPECT_EQ(FindObjectOfType<Marker>(), second);
 }
 
 TEST_F(LifecycleTest, RefsConvertAndNeverDangle) {

@@ -201,6 +201,30 @@ TEST_F(RoutineTest, ARoutineCanDestroyItsOwnObject) {
     EXPECT_EQ(engine.routines().runningCount(), 0u);
 }
 
+// Game code writes routines as member functions; parameters live in the routine's frame.
+class Loader : public Behaviour {
+public:
+    std::vector<std::string> steps;
+    Routine Load(std::string scene, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            steps.push_back(scene + " " + std::to_string(i));
+            co_await NextFrame();
+        }
+        steps.push_back(scene + " done");
+    }
+};
+
+TEST_F(RoutineTest, MemberRoutinesKeepTheirParameters) {
+    auto* loader = GameObject::Create("Loader")->AddComponent<Loader>();
+    {
+        std::string name = "Demo0";
+        loader->StartCoroutine(loader->Load(name, 2));
+        name = "changed";
+    }
+    Frames(3);
+    EXPECT_THAT(loader->steps, ElementsAre("Demo0 0", "Demo0 1", "Demo0 done"));
+}
+
 TEST_F(RoutineTest, TeardownFreesSuspendedRoutines) {
     int count = 0;
     runner->StartCoroutine(HoldsMemory(&count));
