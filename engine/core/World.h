@@ -43,7 +43,7 @@ public:
     // Removes every marked object: OnDisable, OnDestroy, then frees it. Destroys done by
     // those callbacks are removed in the same call.
     void Flush();
-    // Destroys and removes every object of every scene, and forgets the delayed destroys.
+    // Objects marked and not yet removed.
     bool pendingRemovals() const { return !pending_.empty(); }
     std::size_t behaviourCount() const { return behaviours_.size(); }
 
@@ -52,6 +52,7 @@ public:
     std::vector<Behaviour*>& BorrowScratch();
     void ReleaseScratch();
 
+    // Teardown: delayed destroys that have not come due are dropped.
     void ForgetDelayed() { delayed_.clear(); }
 
 private:
