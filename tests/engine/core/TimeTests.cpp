@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "tests/engine/core/Recorder.h"
 
 namespace engine::test {
@@ -77,6 +78,15 @@ TEST_F(TimeTest, DeltaTimeInsideFixedUpdateIsTheFixedStep) {
     Time::SetFixedDeltaTime(0.01f);
     engine.Frame(0.05);
     EXPECT_FLOAT_EQ(counter->deltaInFixed, 0.01f);
+}
+
+TEST_F(TimeTest, SimulatedWallClockAdvancesWithUnscaledFrameTime) {
+    WallClock::SetSimulated(1000.0);
+    Time::SetTimeScale(0.0f);
+    engine.Frame(0.5);
+    engine.Frame(0.25);
+    EXPECT_DOUBLE_EQ(WallClock::Now(), 1000.75);
+    WallClock::SetReal();
 }
 
 TEST_F(TimeTest, TimeScaleCannotBeNegative) {
