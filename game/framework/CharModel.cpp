@@ -13,17 +13,6 @@ namespace game {
 
 using engine::Prefs;
 
-std::unique_ptr<CharModel>& CharModel::Slot() {
-    static std::unique_ptr<CharModel> slot;
-    return slot;
-}
-
-CharModel& CharModel::inst() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<CharModel>(CreateKey{});
-    return *slot;
-}
-
 // The order matters: the old tip count is converted through AddGold, so it must follow
 // the read of the balance; the theme is applied last.
 CharModel::CharModel(CreateKey) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/framework/ModelBase.h"
+#include "game/framework/Singleton.h"
 
 namespace game {
 
@@ -26,13 +27,7 @@ enum class CharEvent {
 
 enum class GameTheme { NORMAL = 0, CHRISTMAS = 1, NIGHT = 2 };
 
-class CharModel : public ModelBase {
-    // Only inst() creates the profile.
-    class CreateKey {
-        friend class CharModel;
-        explicit CreateKey() = default;
-    };
-
+class CharModel : public ModelBase, public Singleton<CharModel> {
 public:
     // Stored-setting keys of the profile.
     static constexpr std::string_view kGoldKey = "gold";
@@ -59,9 +54,7 @@ public:
     static constexpr bool useRouletteBeta = true;
     static constexpr bool showFinishRoulette = false;
 
-    // The profile, read from the store on first use.
-    static CharModel& inst();
-
+    // Created by inst() on first use, reading every value from the store.
     explicit CharModel(CreateKey);
 
     int gold() const { return gold_; }
@@ -108,9 +101,6 @@ public:
     bool isFirstAwake() const { return isFirstAwake_; }
 
 private:
-    friend void ResetFrameworkForTests();
-    static std::unique_ptr<CharModel>& Slot();
-
     int gold_ = 0;
     GameTheme gameTheme_ = GameTheme::NORMAL;
     int lastRewardDay_ = 0;               // day stamp of the last seven-day reward

@@ -11,17 +11,6 @@ namespace game {
 
 using engine::Prefs;
 
-std::unique_ptr<DailyDataModel>& DailyDataModel::Slot() {
-    static std::unique_ptr<DailyDataModel> slot;
-    return slot;
-}
-
-DailyDataModel& DailyDataModel::inst() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<DailyDataModel>(CreateKey{});
-    return *slot;
-}
-
 DailyDataModel::DailyDataModel(CreateKey) {}
 
 void DailyDataModel::Init() {

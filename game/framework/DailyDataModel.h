@@ -7,6 +7,7 @@
 
 #include "game/framework/DailyData.h"
 #include "game/framework/ModelBase.h"
+#include "game/framework/Singleton.h"
 
 namespace game {
 
@@ -16,19 +17,13 @@ enum class DailyEvent {
     IN_GAME_WATCH_VIDEO_UPDATE,  // no payload
 };
 
-class DailyDataModel : public ModelBase {
-    class CreateKey {
-        friend class DailyDataModel;
-        explicit CreateKey() = default;
-    };
-
+class DailyDataModel : public ModelBase, public Singleton<DailyDataModel> {
 public:
     static constexpr std::string_view kDailyDataKey = "dailyData";
     // The longest streak announced so far, kept apart from the record.
     static constexpr std::string_view kConsecutiveDayKey = "consecutiveDay";
     static constexpr int kDailyVideos = 5;
 
-    static DailyDataModel& inst();
     explicit DailyDataModel(CreateKey);
 
     // Called once by start-up. Loads the record (a stored record that does not parse is
@@ -62,9 +57,6 @@ public:
     void ShowedScoreAuto();
 
 private:
-    friend void ResetFrameworkForTests();
-    static std::unique_ptr<DailyDataModel>& Slot();
-
     // The record to change, or nullptr (with a warning naming `operation`) before Init().
     DailyData* Record(std::string_view operation);
     void Store() const;

@@ -4,17 +4,6 @@
 
 namespace game {
 
-std::unique_ptr<SettingModel>& SettingModel::Slot() {
-    static std::unique_ptr<SettingModel> slot;
-    return slot;
-}
-
-SettingModel& SettingModel::inst() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<SettingModel>(CreateKey{});
-    return *slot;
-}
-
 SettingModel::SettingModel(CreateKey) : vibrationOpen_(engine::Prefs::GetInt(kVibrationKey, 1) == 1) {}
 
 void SettingModel::SetVibrationOpen(bool open) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/framework/ModelBase.h"
+#include "game/framework/Singleton.h"
 
 namespace game {
 
@@ -11,16 +12,10 @@ enum class SettingEvent {
     VIBRATION_OPEN_STATE_CHANGE,  // no payload
 };
 
-class SettingModel : public ModelBase {
-    class CreateKey {
-        friend class SettingModel;
-        explicit CreateKey() = default;
-    };
-
+class SettingModel : public ModelBase, public Singleton<SettingModel> {
 public:
     static constexpr std::string_view kVibrationKey = "VibrationOpen";
 
-    static SettingModel& inst();
     explicit SettingModel(CreateKey);
 
     // On unless the stored integer is something other than 1.
@@ -30,9 +25,6 @@ public:
     void SetVibrationOpen(bool open);
 
 private:
-    friend void ResetFrameworkForTests();
-    static std::unique_ptr<SettingModel>& Slot();
-
     bool vibrationOpen_ = true;
 };
 

@@ -9,9 +9,9 @@
 namespace game {
 
 void ResetFrameworkForTests() {
-    CharModel::Slot().reset();
-    SettingModel::Slot().reset();
-    DailyDataModel::Slot().reset();
+    CharModel::ResetInstanceForTests();
+    SettingModel::ResetInstanceForTests();
+    DailyDataModel::ResetInstanceForTests();
     Message::Reset();
     TimeManager::Reset();
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Singleton<T>: the process-wide single instance that models and services reach through
+// `T::inst()`. Created on first use, alive until the process ends; only the framework's
+// test hook drops it. Derive as `class CharModel : public ModelBase, public Singleton<CharModel>`
+// and give T a public constructor taking `CreateKey`, which only Singleton can make.
+#include <memory>
+
+namespace game {
+
+template <class T>
+class Singleton {
+public:
+    static T& inst() {
+        std::unique_ptr<T>& slot = Slot();
+        if (!slot) slot = std::make_unique<T>(CreateKey{});
+        return *slot;
+    }
+
+    // Drops the instance so that the next inst() reads everything afresh. Tests only,
+    // through ResetFrameworkForTests.
+    static void ResetInstanceForTests() { Slot().reset(); }
+
+protected:
+    // Proof of creation through inst(): T's constructor takes one, nobody else can make one.
+    class CreateKey {
+        friend class Singleton<T>;
+        explicit CreateKey() = default;
+    };
+
+    Singleton() = default;
+    ~Singleton() = default;
+
+private:
+    static std::unique_ptr<T>& Slot() {
+        static std::unique_ptr<T> slot;
+        return slot;
+    }
+};
+
+}  // namespace game
