@@ -90,7 +90,9 @@ void Engine::Frame(double unscaledDt) {
     time_.deltaTime = clamped * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.fixedAccumulator += time_.deltaTime;
-    Trace::SetFrameInfo(time_.time, time_.frameCount);
+    // The trace is stamped with simulated seconds since start, which run on while the
+    // game's time scale is 0.
+    Trace::SetFrameInfo(time_.realtimeSinceStartup, time_.frameCount);
     WallClock::Advance(unscaledDt);
 
     // 1. Input and lifecycle events.
