@@ -8,6 +8,11 @@ find_package(CLI11 REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 find_package(glm REQUIRED)
+# Images (stb_image, stb_image_write) for textures and screenshots.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Window, GL context and events (engine_sdl only; never linked by tests).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 if(ROLL_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

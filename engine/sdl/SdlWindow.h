@@ -1,0 +1,56 @@
+#pragma once
+// SdlWindow: the game's window and its OpenGL context (3.3 core through libepoxy), and the
+// one place SDL events are read. Window events become the engine's lifecycle calls
+// (minimise/restore -> pause, focus, close -> quit); every event is also handed to the
+// listeners (the SDL input and device parts hang there).
+#include <functional>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+class SdlWindow {
+public:
+    struct Options {
+        int width = 540;            // pixels; portrait 9:16 by default
+        int height = 960;
+        std::string title = "rollgame";
+        bool hidden = false;        // no window on screen (screenshots, benchmarks)
+    };
+
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window and its GL context; false with the reason in `problem` when there is
+    // no display or no usable OpenGL 3.3 (the caller falls back to a headless run).
+    bool Open(const Options& options, std::string& problem);
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Reads every pending SDL event: lifecycle events are queued on `engine`, and each event
+    // goes to the listeners in the order they were added.
+    void PollEvents(Engine& engine);
+    using EventListener = std::function<void(const SDL_Event&)>;
+    void AddEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
+
+    // Drawable size in pixels (may differ from the window size on high-density screens).
+    void DrawableSize(int& width, int& height) const;
+    void SwapBuffers();
+    SDL_Window* handle() const { return window_; }
+    // "OpenGL 4.5 (Mesa llvmpipe ...)", for the start-up line.
+    std::string DescribeGl() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool minimised_ = false;
+    std::vector<EventListener> listeners_;
+};
+
+}  // namespace engine
