@@ -1,0 +1,43 @@
+#pragma once
+// DeviceBackend: what the Device facade asks of the phone or desktop it runs on. SdlDevice
+// talks to SDL (haptics, URL opener, preferred locales, window size); HeadlessDevice
+// answers with fixed values and does nothing.
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+// A preferred locale: language code ("en", "zh-Hant") and country code ("US"; may be empty).
+struct DeviceLocale {
+    std::string language;
+    std::string country;
+};
+
+class DeviceBackend {
+public:
+    virtual ~DeviceBackend() = default;
+    virtual void Vibrate(int milliseconds) = 0;
+    // False when no application took the URL.
+    virtual bool OpenURL(const std::string& url) = 0;
+    virtual DeviceLocale PreferredLocale() const = 0;
+    // Screen (window) size in pixels.
+    virtual glm::ivec2 ScreenSize() const = 0;
+    virtual void SetKeepScreenOn(bool on) = 0;
+};
+
+// Headless runs and tests: locale en/US, a 720x1280 portrait screen unless told otherwise.
+class HeadlessDevice final : public DeviceBackend {
+public:
+    void Vibrate(int) override {}
+    bool OpenURL(const std::string&) override { return true; }
+    DeviceLocale PreferredLocale() const override { return {"en", "US"}; }
+    glm::ivec2 ScreenSize() const override { return size_; }
+    void SetKeepScreenOn(bool) override {}
+    void SetScreenSize(glm::ivec2 size) { size_ = size; }
+
+private:
+    glm::ivec2 size_{720, 1280};
+};
+
+}  // namespace engine
