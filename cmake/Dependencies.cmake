@@ -7,6 +7,8 @@ find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+# Single-precision Bullet (never bullet-float64: its headers and libraries must not mix).
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(glm REQUIRED)
 # Images (stb_image, stb_image_write) for textures and screenshots.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
