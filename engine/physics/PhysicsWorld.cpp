@@ -514,6 +514,7 @@ struct PhysicsWorld::Impl {
         const glm::vec3 queued =
             rb.force_ / b.mass * dt + rb.acceleration_ * dt + rb.impulse_ / b.mass + rb.velocityChange_;
         rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = glm::vec3(0.0f);
+        b.approachVelocity = ToGlm(body.getLinearVelocity());
         if (b.kinematic) return;
         if (queued != glm::vec3(0.0f)) body.activate(true);
         if (!body.isActive()) return;
@@ -523,6 +524,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 w = ToGlm(body.getAngularVelocity()) * std::max(0.0f, 1.0f - rb.angularDrag * dt);
         body.setLinearVelocity(ToBt(v) * b.linearFactor);
         body.setAngularVelocity(ToBt(w) * b.angularFactor);
+        b.approachVelocity = ToGlm(body.getLinearVelocity());
     }
 
     void WriteBack() {
@@ -624,8 +626,9 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    glm::vec3 VelocityOf(const ColliderRecord* r) const {
-        return r->body && r->body->body ? ToGlm(r->body->body->getLinearVelocity()) : glm::vec3(0.0f);
+    // Velocity before this step's contacts were resolved (the approach speed of an impact).
+    static glm::vec3 VelocityOf(const ColliderRecord* r) {
+        return r->body && !r->body->removed ? r->body->approachVelocity : glm::vec3(0.0f);
     }
 
     void MakeEvents() {
@@ -695,6 +698,7 @@ struct PhysicsWorld::Impl {
     void DeliverSide(const Event& e, bool fromA) {
         const ColliderRecord& self = fromA ? *e.a : *e.b;
         const ColliderRecord& other = fromA ? *e.b : *e.a;
+        if (self.component->destroyed()) return;
         Collider& otherCollider = *other.component;
         GameObject& go = Receiver(self, e.trigger);
         if (e.trigger) {
@@ -730,11 +734,13 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < events.size(); ++i) {
             deliveryIndex = i;
             const Event e = events[i];  // the list may grow while this one is delivered
+            // An enter or stay goes out only while both sides are there when it starts; a side that
+            // goes during it still gets its exit later, so the other side hears it to the end.
             if (e.kind != EventKind::Exit) {
                 if (e.a->removed || e.b->removed || e.a->component->destroyed() || e.b->component->destroyed()) continue;
             }
-            if (!e.a->component->destroyed()) DeliverSide(e, true);
-            if (!e.b->component->destroyed()) DeliverSide(e, false);
+            DeliverSide(e, true);
+            DeliverSide(e, false);
         }
         events.clear();
         for (Pair& p : pairs) p.enterEvent = -1;

@@ -80,6 +80,7 @@ struct BodyRecord {
     glm::vec3 scale{1.0f};
     btVector3 linearFactor{1, 1, 1};
     btVector3 angularFactor{1, 1, 1};
+    glm::vec3 approachVelocity{0.0f};  // m/s, after forces and before contacts, this step
     btTransform written = btTransform::getIdentity();  // body pose last written to the Transform
     PoseWatch watch;
 
