@@ -32,6 +32,23 @@ std::string CheckTraceKinds(const std::string& list) {
     return {};
 }
 
+// "WxH" with both sides from 16 to 8192 pixels.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        const std::string rest = text.substr(x + 1);
+        height = std::stoi(rest, &used);
+        if (used != rest.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -56,6 +73,20 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--trace-kinds", o.traceKinds, "Comma list of trace kinds to write")
         ->check(CheckTraceKinds);
 
+    cli.add_option("--scene", o.scene, "Scene to start from (data/scenes/NAME), instead of Preload");
+    std::string window;
+    cli.add_option("--window", window, "Window size WxH in pixels (default 540x960, portrait)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseWindowSize(text, w, h) ? std::string() : "expects WIDTHxHEIGHT, e.g. 720x1280";
+        });
+    CLI::Option* screenshotOption =
+        cli.add_option("--screenshot", o.screenshotPath,
+                       "Write a PNG of the frame at --screenshot-at simulated seconds to FILE, then exit "
+                       "(window runs; frames of --frame-dt)");
+    cli.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which --screenshot is taken")
+        ->check(CLI::NonNegativeNumber);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -65,6 +96,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         return {std::nullopt, 2};
     }
     if (clockOption->count() > 0) o.clock = clock;
+    if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
+    if (screenshotOption->count() > 0 && o.headless) {
+        std::cerr << "rollgame: --screenshot needs a window; leave out --headless\n"
+                     "(run rollgame --help for the options)\n";
+        return {std::nullopt, 2};
+    }
     return {o, 0};
 }
 

@@ -18,6 +18,11 @@ struct RunOptions {
     std::optional<double> clock;         // wall clock at start, seconds since 1970
     std::string tracePath;               // "" = no trace, "-" = standard output
     std::string traceKinds;              // comma list; "" = all but per-step messages
+    std::string scene = "Preload";       // scene the run starts from (data/scenes/<name>)
+    int windowWidth = 540;               // window size in pixels (portrait 9:16 by default)
+    int windowHeight = 960;
+    std::string screenshotPath;          // "" = none; else a PNG written at screenshotAt
+    double screenshotAt = 1.0;           // simulated seconds at which the screenshot is taken
 };
 
 struct ParseResult {

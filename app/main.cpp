@@ -1,16 +1,23 @@
-// rollgame: parses the command line and runs the game. The window backend is not built
-// yet, so every run is headless for now; without --headless the run says so.
+// rollgame: parses the command line and runs the game, in a window unless --headless is
+// given or no window can be opened (then it says so and runs headless).
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 
 int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     app::RunOptions& options = *parsed.options;
     if (!options.headless) {
-        std::cerr << "rollgame: this build has no window backend yet; running headless\n";
+        int status = 0;
+        if (app::RunInWindow(options, status) == app::WindowRunResult::Done) return status;
+        if (!options.screenshotPath.empty()) {
+            std::cerr << "rollgame: --screenshot needs a window; no screenshot written\n";
+            return 1;
+        }
+        std::cerr << "rollgame: running headless instead\n";
         options.headless = true;
     }
     return app::RunHeadless(options);

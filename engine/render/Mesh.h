@@ -25,7 +25,7 @@ public:
     std::vector<glm::vec3> normals;    // unit length, one per position
     std::vector<glm::vec4> colors;     // one per position (0-1), or empty for white
     std::vector<glm::vec2> uvs;        // one per position, or empty (all zero)
-    // Triangles, three indices each, counter-clockwise when seen from the front.
+    // Triangles, three indices each; cross(b - a, c - a) points to the front side.
     std::vector<std::uint32_t> indices;
 
     std::size_t vertexCount() const { return positions.size(); }

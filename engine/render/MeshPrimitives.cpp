@@ -37,16 +37,17 @@ void AddQuad(Mesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c
     AddTriangle(m, i0, i2, i3);
 }
 
-// Triangles of a (rows+1) x (cols+1) vertex grid laid out row by row, whose rows advance
-// so that (col+1, row+1) is counter-clockwise after (col, row) and (col+1, row).
+// Triangles of a (rows+1) x (cols+1) vertex grid laid out row by row; the layouts below
+// order columns and rows so that (col, row) -> (col+1, row) -> (col+1, row+1) turns
+// counter-clockwise about the outward normal.
 void GridTriangles(Mesh& m, std::uint32_t first, int cols, int rows) {
     const std::uint32_t stride = static_cast<std::uint32_t>(cols + 1);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const std::uint32_t a = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
             const std::uint32_t b = a + 1, d = a + stride, e = d + 1;
-            AddTriangle(m, a, e, b);
-            AddTriangle(m, a, d, e);
+            AddTriangle(m, a, b, e);
+            AddTriangle(m, a, e, d);
         }
     }
 }
@@ -168,10 +169,10 @@ Mesh Wedge(const glm::vec3& size) {
     m.name = "Wedge";
     const float x = size.x * 0.5f, y = size.y, z = size.z * 0.5f;
     // Bottom (facing -y), back wall at +z, slope from the front edge up to the back top.
-    AddQuad(m, {-x, 0, z}, {x, 0, z}, {x, 0, -z}, {-x, 0, -z}, {0, -1, 0});
-    AddQuad(m, {x, 0, z}, {-x, 0, z}, {-x, y, z}, {x, y, z}, {0, 0, 1});
+    AddQuad(m, {-x, 0, z}, {-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {0, -1, 0});
+    AddQuad(m, {x, 0, z}, {x, y, z}, {-x, y, z}, {-x, 0, z}, {0, 0, 1});
     const glm::vec3 slope = glm::normalize(glm::vec3(0, size.z, -size.y));
-    AddQuad(m, {-x, 0, -z}, {x, 0, -z}, {x, y, z}, {-x, y, z}, slope);
+    AddQuad(m, {-x, 0, -z}, {-x, y, z}, {x, y, z}, {x, 0, -z}, slope);
     // Triangular sides.
     for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? x : -x;

@@ -1,7 +1,8 @@
 #pragma once
 // Generated meshes: the shapes the track, the tyres and the demo are built from. Every
 // shape is centred on its origin (the plane and the wedge sit on y = 0), has unit normals
-// and counter-clockwise triangles seen from outside. Sizes in metres.
+// and triangles that turn counter-clockwise about their outward normal (cross(b - a, c - a)
+// points out). Sizes in metres.
 #include <memory>
 #include <string>
 

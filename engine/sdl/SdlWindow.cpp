@@ -89,4 +89,12 @@ std::string SdlWindow::DescribeGl() const {
     return fmt::format("OpenGL {} ({})", version ? version : "?", renderer ? renderer : "?");
 }
 
+std::string SdlWindow::UserDataFolder() {
+    char* path = SDL_GetPrefPath("rollgame", "rollgame");
+    if (!path) return {};
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
 }  // namespace engine

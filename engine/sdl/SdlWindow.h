@@ -46,6 +46,10 @@ public:
     // "OpenGL 4.5 (Mesa llvmpipe ...)", for the start-up line.
     std::string DescribeGl() const;
 
+    // The platform's per-user data folder for the game (SDL_GetPrefPath), or "" when
+    // there is none.
+    static std::string UserDataFolder();
+
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext

@@ -1,0 +1,70 @@
+#include "app/WindowRun.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/RunSession.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Quality.h"
+#include "engine/sdl/FramePacer.h"
+#include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace app {
+
+WindowRunResult RunInWindow(const RunOptions& options, int& status) {
+    const bool screenshot = !options.screenshotPath.empty();
+    engine::SdlWindow window;
+    engine::SdlWindow::Options windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    std::string problem;
+    if (!window.Open(windowOptions, problem)) {
+        std::cerr << "rollgame: cannot open a window (" << problem << ")\n";
+        return WindowRunResult::NoWindow;
+    }
+    auto renderer = std::make_unique<engine::GlRenderer>(window);
+    if (!renderer->Init(problem)) {
+        std::cerr << "rollgame: the renderer cannot start: " << problem << "\n";
+        return WindowRunResult::NoWindow;
+    }
+    engine::GlRenderer* gl = renderer.get();
+    std::cerr << "rollgame: " << options.windowWidth << "x" << options.windowHeight << " window, "
+              << window.DescribeGl() << "\n";
+
+    // Start-up quality: the frame-rate cap and resolution scale the game runs at on phones.
+    engine::Quality::SetTargetFrameRate(45);
+    engine::Quality::SetResolutionScale(0.7f);
+
+    SessionSetup setup;
+    setup.kind = "window";
+    setup.defaultDataDir = engine::SdlWindow::UserDataFolder();
+    setup.simulatedClock = screenshot;
+    setup.plug = [&](engine::Engine& engine) { engine.SetRenderer(std::move(renderer)); };
+    status = RunSession(options, setup, [&](engine::Engine& engine) {
+        engine::FramePacer pacer;
+        double dt = options.frameDt;
+        bool requested = false;
+        while (!engine.quitDelivered()) {
+            window.PollEvents(engine);
+            if (screenshot && engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.screenshotAt) {
+                if (!requested) gl->RequestCapture(options.screenshotPath);
+                requested = true;
+            }
+            engine.Frame(dt);
+            if (requested && !gl->capturePending()) return gl->lastCaptureOk() ? 0 : 1;
+            if (engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.maxSeconds) break;
+            // Screenshots run on fixed simulated frames as fast as they draw; play runs on
+            // real time, capped.
+            const double real = pacer.Wait(screenshot ? 0 : engine::Quality::targetFrameRate());
+            if (!screenshot) dt = real;
+        }
+        return 0;
+    });
+    return WindowRunResult::Done;
+}
+
+}  // namespace app

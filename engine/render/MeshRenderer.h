@@ -1,0 +1,41 @@
+#pragma once
+// MeshFilter holds the mesh an object shows; MeshRenderer draws it with a shared material
+// and an optional property block that overrides "_Color" for this renderer alone.
+#include <memory>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshFilter final : public Component {
+public:
+    std::shared_ptr<const Mesh> mesh;
+};
+
+class MeshRenderer final : public Component {
+public:
+    bool enabled = true;
+
+    // The material this renderer shares with others (null draws lit white). Changing the
+    // material itself changes every renderer that holds it.
+    const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+
+    // Copies `block` into the renderer; its "_Color" wins over the material's.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    bool HasPropertyBlock() const { return !block_.isEmpty(); }
+
+    // The colour this renderer draws with: the block's "_Color", else the material's.
+    glm::vec4 DrawColor() const;
+
+private:
+    std::shared_ptr<Material> material_;
+    MaterialPropertyBlock block_;
+};
+
+}  // namespace engine

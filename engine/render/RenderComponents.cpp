@@ -1,0 +1,124 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+namespace {
+
+// "mesh": a resource path ("Meshes/Arrow") or a generated shape ({"shape": "torus", ...}).
+bool ReadMesh(MeshFilter& filter, const nlohmann::json& j, std::string& problem) {
+    if (j.is_string()) {
+        filter.mesh = Resources::Load<Mesh>(j.get<std::string>());
+        if (!filter.mesh) problem = fmt::format("mesh \"{}\" does not load", j.get<std::string>());
+        return filter.mesh != nullptr;
+    }
+    if (j.is_object()) {
+        filter.mesh = primitives::FromJson(j, problem);
+        return filter.mesh != nullptr;
+    }
+    problem = fmt::format("expects a mesh path or a shape object, got {}", field::Describe(j));
+    return false;
+}
+
+// "material": a resource path (shared with everyone naming it) or an inline material
+// object (this renderer's own).
+bool ReadMaterial(MeshRenderer& renderer, const nlohmann::json& j, std::string& problem) {
+    if (j.is_string()) {
+        auto material = LoadSharedMaterial(j.get<std::string>());
+        if (!material) {
+            problem = fmt::format("material \"{}\" does not load", j.get<std::string>());
+            return false;
+        }
+        renderer.SetSharedMaterial(std::move(material));
+        return true;
+    }
+    if (j.is_object()) {
+        auto material = std::make_shared<Material>();
+        material->name = "inline";
+        if (!MaterialFromJson(j, *material, problem)) return false;
+        renderer.SetSharedMaterial(std::move(material));
+        return true;
+    }
+    problem = fmt::format("expects a material path or a material object, got {}", field::Describe(j));
+    return false;
+}
+
+bool ReadColorValue(const nlohmann::json& j, glm::vec4& out, std::string& problem) {
+    return field::ReadValue(j, out, problem);
+}
+
+}  // namespace
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth)
+        .Custom("clearFlags",
+                [](Camera& c, const nlohmann::json& j, std::string& problem) {
+                    if (j == "skybox") c.clearFlags = CameraClear::Skybox;
+                    else if (j == "color") c.clearFlags = CameraClear::SolidColor;
+                    else {
+                        problem = fmt::format("expects \"skybox\" or \"color\", got {}", field::Describe(j));
+                        return false;
+                    }
+                    return true;
+                },
+                [](Camera& copy, const Camera& original) { copy.clearFlags = original.clearFlags; });
+    registry.Register<Light>("Light")
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity);
+    registry.Register<MeshFilter>("MeshFilter")
+        .Custom("mesh", ReadMesh, [](MeshFilter& copy, const MeshFilter& original) { copy.mesh = original.mesh; });
+    registry.Register<MeshRenderer>("MeshRenderer")
+        .Custom("material", ReadMaterial,
+                [](MeshRenderer& copy, const MeshRenderer& original) {
+                    copy.SetSharedMaterial(original.sharedMaterial());
+                })
+        .Custom("color",
+                [](MeshRenderer& r, const nlohmann::json& j, std::string& problem) {
+                    glm::vec4 c;
+                    if (!ReadColorValue(j, c, problem)) return false;
+                    MaterialPropertyBlock block;
+                    r.GetPropertyBlock(block);
+                    block.SetColor("_Color", c);
+                    r.SetPropertyBlock(block);
+                    return true;
+                },
+                [](MeshRenderer& copy, const MeshRenderer& original) {
+                    MaterialPropertyBlock block;
+                    original.GetPropertyBlock(block);
+                    copy.SetPropertyBlock(block);
+                });
+    registry.Register<TextMesh>("TextMesh")
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("characterSize", &TextMesh::characterSize)
+        .Field("backgroundColor", &TextMesh::backgroundColor);
+    registry.Register<SpriteRenderer>("SpriteRenderer")
+        .Field("color", &SpriteRenderer::color)
+        .Field("size", &SpriteRenderer::size)
+        .Custom("sprite",
+                [](SpriteRenderer& s, const nlohmann::json& j, std::string& problem) {
+                    if (!j.is_string()) {
+                        problem = fmt::format("expects a texture path, got {}", field::Describe(j));
+                        return false;
+                    }
+                    s.sprite = Resources::Load<Texture>(j.get<std::string>());
+                    if (!s.sprite) problem = fmt::format("texture \"{}\" does not load", j.get<std::string>());
+                    return s.sprite != nullptr;
+                },
+                [](SpriteRenderer& copy, const SpriteRenderer& original) { copy.sprite = original.sprite; });
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/render/RenderFrame.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+namespace {
+
+// One unit quad shared by every sprite (scaled per sprite).
+std::shared_ptr<const Mesh> SpriteQuad() {
+    static const std::shared_ptr<const Mesh> quad = [] {
+        auto m = std::make_shared<Mesh>();
+        m->name = "SpriteQuad";
+        m->positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+        m->normals.assign(4, glm::vec3(0, 0, 1));
+        m->uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        m->colors.assign(4, glm::vec4(1.0f));
+        m->indices = {0, 1, 2, 0, 2, 3};
+        return m;
+    }();
+    return quad;
+}
+
+}  // namespace
+
+RenderFrameBuilder::RenderFrameBuilder() = default;
+
+RenderFrameBuilder::~RenderFrameBuilder() {
+    if (listenerId_ >= 0 && Engine::Current()) SceneManager::RemoveSceneLoadedListener(listenerId_);
+}
+
+void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
+    out.opaque.clear();
+    out.billboards.clear();
+    out.hasLight = false;
+    out.hasCamera = false;
+
+    // Listens from the first frame: the builder may be made before the engine.
+    if (listenerId_ < 0 && Engine::Current()) {
+        listenerId_ = SceneManager::AddSceneLoadedListener([this](Scene&) { settingsStale_ = true; });
+    }
+    Scene* active = SceneManager::GetActiveScene();
+    if (settingsStale_ && active) {
+        std::string problems;
+        settings_ = RenderSettings::FromScene(active->settings(), problems);
+        if (!problems.empty()) Log::Errorf("scene {}: {}", active->name(), problems);
+        settingsStale_ = false;
+    }
+    out.settings = settings_;
+
+    if (Camera* camera = Camera::main()) {
+        out.hasCamera = true;
+        out.view = camera->ViewMatrix();
+        out.projection = camera->ProjectionMatrix(aspect);
+        const Transform& t = camera->transform();
+        out.cameraPosition = t.position();
+        out.cameraRight = t.right();
+        out.cameraUp = t.up();
+        out.clear = settings_.skybox ? camera->clearFlags : CameraClear::SolidColor;
+        out.background = camera->backgroundColor;
+    }
+
+    for (Scene* scene : {active, SceneManager::GetDontDestroyOnLoadScene()}) {
+        if (!scene) continue;
+        for (std::size_t i = 0; i < scene->rootCount(); ++i) Visit(*scene->GetRoot(i), out);
+    }
+    // Billboards blend over what is behind them: far ones first.
+    std::sort(out.billboards.begin(), out.billboards.end(),
+              [](const BillboardItem& a, const BillboardItem& b) { return a.distance > b.distance; });
+}
+
+void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out) {
+    if (!object.activeInHierarchy() || object.destroyed()) return;
+    const MeshFilter* filter = nullptr;
+    const MeshRenderer* renderer = nullptr;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component* c = object.GetComponentAt(i);
+        if (c->destroyed()) continue;
+        if (auto* f = dynamic_cast<MeshFilter*>(c)) {
+            filter = f;
+        } else if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+            renderer = r;
+        } else if (auto* light = dynamic_cast<Light*>(c)) {
+            if (light->enabled && !out.hasLight) {
+                out.hasLight = true;
+                out.lightDirection = glm::normalize(object.transform().forward());
+                out.lightColor = light->color * light->intensity;
+            }
+        } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
+            if (text->enabled && !text->text.empty()) {
+                BillboardItem b;
+                b.mesh = text->GetMesh();
+                b.position = object.transform().position();
+                const glm::vec3 s = object.transform().lossyScale();
+                b.scale = {s.x, s.y};
+                b.distance = glm::length(b.position - out.cameraPosition);
+                out.billboards.push_back(std::move(b));
+            }
+        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+            if (sprite->enabled) {
+                BillboardItem b;
+                b.mesh = SpriteQuad();
+                b.texture = sprite->sprite;
+                b.color = sprite->color;
+                b.position = object.transform().position();
+                const glm::vec3 s = object.transform().lossyScale();
+                b.scale = sprite->size * glm::vec2(s.x, s.y);
+                b.distance = glm::length(b.position - out.cameraPosition);
+                out.billboards.push_back(std::move(b));
+            }
+        }
+    }
+    if (filter && renderer && renderer->enabled && filter->mesh && !filter->mesh->indices.empty()) {
+        DrawItem d;
+        d.mesh = filter->mesh;
+        d.material = renderer->sharedMaterial().get();
+        d.color = renderer->DrawColor();
+        d.model = object.transform().localToWorldMatrix();
+        out.opaque.push_back(std::move(d));
+    }
+    Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i)->gameObject(), out);
+}
+
+}  // namespace engine

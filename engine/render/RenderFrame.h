@@ -1,0 +1,79 @@
+#pragma once
+// RenderFrame: everything a renderer needs to draw one frame, gathered from the loaded
+// scenes by RenderFrameBuilder: the main camera's matrices, the light, the scene's render
+// settings, the meshes to draw and the camera-facing billboards. Backends (the GL renderer)
+// only consume it, so what is drawn is decided, and tested, without a GPU.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+class GameObject;
+
+struct DrawItem {
+    std::shared_ptr<const Mesh> mesh;
+    const Material* material = nullptr;  // null: lit white
+    glm::vec4 color{1.0f};               // property block's "_Color", else the material's
+    glm::mat4 model{1.0f};               // local to world
+};
+
+// A camera-facing quad set (text, sprite, particle), drawn after the scene, far ones first.
+struct BillboardItem {
+    std::shared_ptr<const Mesh> mesh;       // in the billboard plane: x right, y up, metres
+    std::shared_ptr<const Texture> texture; // null: vertex colours only
+    glm::vec4 color{1.0f};
+    glm::vec3 position{0.0f};               // world centre
+    glm::vec2 scale{1.0f, 1.0f};
+    float distance = 0.0f;                  // from the camera, metres
+};
+
+struct RenderFrame {
+    bool hasCamera = false;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraRight{1, 0, 0};
+    glm::vec3 cameraUp{0, 1, 0};
+    CameraClear clear = CameraClear::Skybox;
+    glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+
+    bool hasLight = false;
+    glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};  // the way the light travels (unit)
+    glm::vec4 lightColor{1.0f};                   // colour x intensity
+
+    RenderSettings settings;
+    std::vector<DrawItem> opaque;
+    std::vector<BillboardItem> billboards;
+};
+
+class RenderFrameBuilder {
+public:
+    RenderFrameBuilder();
+    ~RenderFrameBuilder();
+    RenderFrameBuilder(const RenderFrameBuilder&) = delete;
+    RenderFrameBuilder& operator=(const RenderFrameBuilder&) = delete;
+
+    // Fills `out` for a view of `aspect` (width / height). Keeps the vectors' storage, so a
+    // steady scene allocates nothing here.
+    void Build(float aspect, RenderFrame& out);
+
+private:
+    void Visit(GameObject& object, RenderFrame& out);
+
+    int listenerId_ = -1;
+    bool settingsStale_ = true;
+    RenderSettings settings_;
+};
+
+}  // namespace engine

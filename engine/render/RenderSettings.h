@@ -1,0 +1,32 @@
+#pragma once
+// RenderSettings: the scene-wide look, read from the scene file's "settings":
+//   "fog":     { "color": [r,g,b,a], "start": 30, "end": 120 }     linear fog, metres from the camera
+//   "ambient": [r,g,b]                                              light on every lit surface
+//   "skybox":  { "top": [..], "horizon": [..], "bottom": [..] }     vertical gradient
+//              or "Materials/Sky" (a material with shader Skybox/Gradient)
+// Missing keys keep the defaults (no fog, grey ambient, a blue gradient sky).
+#include <memory>
+#include <string>
+
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+struct RenderSettings {
+    bool fog = false;
+    glm::vec4 fogColor{0.7f, 0.8f, 0.9f, 1.0f};
+    float fogStartDistance = 30.0f;  // metres: no fog nearer than this
+    float fogEndDistance = 120.0f;   // metres: only fog colour beyond this
+    glm::vec4 ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
+    bool skybox = true;              // false: cameras clear to their background colour
+    glm::vec4 skyTop{0.25f, 0.45f, 0.85f, 1.0f};
+    glm::vec4 skyHorizon{0.75f, 0.85f, 0.95f, 1.0f};
+    glm::vec4 skyBottom{0.45f, 0.45f, 0.5f, 1.0f};
+
+    // Reads a scene's settings block; problems are appended to `problems` (one line each)
+    // and leave that value at its default.
+    static RenderSettings FromScene(const nlohmann::json& settings, std::string& problems);
+};
+
+}  // namespace engine

@@ -1,0 +1,341 @@
+#include "engine/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Quality.h"
+#include "engine/sdl/GlShaders.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, colour 4, uv 2
+
+bool Compile(GLenum kind, const char* body, GLuint& shader, std::string& problem) {
+    const std::string source = gl::VersionHeader(false) + body;
+    const char* text = source.c_str();
+    shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    problem = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    glDeleteShader(shader);
+    return false;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& problem) {
+    GLuint vs = 0, fs = 0;
+    if (!Compile(GL_VERTEX_SHADER, vertex, vs, problem)) return 0;
+    if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, problem)) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+    problem = std::string("shader link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+}
+
+GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (meshProgram_) glDeleteProgram(meshProgram_);
+    if (skyProgram_) glDeleteProgram(skyProgram_);
+}
+
+bool GlRenderer::Init(std::string& problem) {
+    meshProgram_ = Link(gl::kMeshVertex, gl::kMeshFragment, problem);
+    if (!meshProgram_) return false;
+    skyProgram_ = Link(gl::kSkyVertex, gl::kSkyFragment, problem);
+    if (!skyProgram_) return false;
+    glGenVertexArrays(1, &emptyVao_);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUseProgram(meshProgram_);
+    glUniform1i(U(meshProgram_, "uTexture"), 0);
+    return true;
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (fbo_ && width == targetWidth_ && height == targetHeight_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenRenderbuffers(1, &depthBuffer_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Errorf("renderer: the {}x{} offscreen target is not complete", width, height);
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
+const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& g = meshes_[mesh->id()];
+    if (g.vao && g.version == mesh->version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    const std::size_t n = mesh->vertexCount();
+    vertexScratch_.resize(n * kFloatsPerVertex);
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &vertexScratch_[i * kFloatsPerVertex];
+        const glm::vec3 p = mesh->positions[i];
+        const glm::vec3 nn = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
+        const glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+        const float values[kFloatsPerVertex] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, uv.x, uv.y};
+        std::copy(values, values + kFloatsPerVertex, v);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(float)),
+                 vertexScratch_.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[4] = {3, 3, 4, 2};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(mesh->indices.size());
+    g.version = mesh->version();
+    g.source = mesh;
+    return g;
+}
+
+unsigned GlRenderer::Bind(const std::shared_ptr<const Texture>& texture) {
+    if (!texture || texture->width() == 0 || texture->height() == 0) {
+        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        return whiteTexture_;
+    }
+    GpuTexture& g = textures_[texture->id()];
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    if (g.version != texture->version() || g.source.expired()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        g.version = texture->version();
+        g.source = texture;
+    }
+    return g.id;
+}
+
+void GlRenderer::DrawSky() {
+    const glm::vec4 bg = frame_.background;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame_.hasCamera || frame_.clear != CameraClear::Skybox) return;
+    const RenderSettings& s = frame_.settings;
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(skyProgram_);
+    const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
+    glUniformMatrix4fv(U(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(U(skyProgram_, "uCameraPosition"), 1, glm::value_ptr(frame_.cameraPosition));
+    glUniform3fv(U(skyProgram_, "uTop"), 1, glm::value_ptr(glm::vec3(s.skyTop)));
+    glUniform3fv(U(skyProgram_, "uHorizon"), 1, glm::value_ptr(glm::vec3(s.skyHorizon)));
+    glUniform3fv(U(skyProgram_, "uBottom"), 1, glm::value_ptr(glm::vec3(s.skyBottom)));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawOpaque() {
+    const RenderSettings& s = frame_.settings;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view mirrors z (the world is left-handed: +z forward), which turns front faces
+    // clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram_);
+    const glm::mat4 viewProjection = frame_.projection * frame_.view;
+    glUniformMatrix4fv(U(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(U(meshProgram_, "uCameraPosition"), 1, glm::value_ptr(frame_.cameraPosition));
+    glUniform3fv(U(meshProgram_, "uLightDirection"), 1, glm::value_ptr(frame_.lightDirection));
+    const glm::vec3 light = frame_.hasLight ? glm::vec3(frame_.lightColor) : glm::vec3(0.0f);
+    glUniform3fv(U(meshProgram_, "uLightColor"), 1, glm::value_ptr(light));
+    glUniform3fv(U(meshProgram_, "uAmbient"), 1, glm::value_ptr(glm::vec3(s.ambientLight)));
+    glUniform1i(U(meshProgram_, "uFog"), s.fog ? 1 : 0);
+    glUniform3fv(U(meshProgram_, "uFogColor"), 1, glm::value_ptr(glm::vec3(s.fogColor)));
+    glUniform2f(U(meshProgram_, "uFogRange"), s.fogStartDistance, s.fogEndDistance);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint model = U(meshProgram_, "uModel"), normal = U(meshProgram_, "uNormalMatrix"),
+                color = U(meshProgram_, "uColor"), lit = U(meshProgram_, "uLit"), uv = U(meshProgram_, "uUvTransform");
+    for (const DrawItem& d : frame_.opaque) {
+        const GpuMesh& g = Upload(d.mesh);
+        const Material* m = d.material;
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(color, 1, glm::value_ptr(d.color));
+        glUniform1i(lit, !m || m->shader == "Lit" ? 1 : 0);
+        if (m) {
+            glUniform4f(uv, m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
+        } else {
+            glUniform4f(uv, 1, 1, 0, 0);
+        }
+        Bind(m ? m->mainTexture : nullptr);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlRenderer::DrawBillboards() {
+    if (frame_.billboards.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(meshProgram_);
+    glUniform1i(U(meshProgram_, "uLit"), 0);
+    glUniform4f(U(meshProgram_, "uUvTransform"), 1, 1, 0, 0);
+    const GLint model = U(meshProgram_, "uModel"), color = U(meshProgram_, "uColor"),
+                normal = U(meshProgram_, "uNormalMatrix");
+    const glm::vec3 forward = glm::cross(frame_.cameraRight, frame_.cameraUp);
+    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    for (const BillboardItem& b : frame_.billboards) {
+        const GpuMesh& g = Upload(b.mesh);
+        glm::mat4 m(1.0f);
+        m[0] = glm::vec4(frame_.cameraRight * b.scale.x, 0.0f);
+        m[1] = glm::vec4(frame_.cameraUp * b.scale.y, 0.0f);
+        m[2] = glm::vec4(forward, 0.0f);
+        m[3] = glm::vec4(b.position, 1.0f);
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
+        glUniform4fv(color, 1, glm::value_ptr(b.color));
+        Bind(b.texture);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Capture(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom to top; PNG rows top to bottom. Alpha is forced opaque.
+    std::vector<unsigned char> flipped(pixels.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+    }
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    lastCaptureOk_ = stbi_write_png(captureFile_.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+    if (lastCaptureOk_) Log::Infof("screenshot written to {} ({}x{})", captureFile_, width, height);
+    else Log::Errorf("screenshot: cannot write {}", captureFile_);
+    captureFile_.clear();
+}
+
+void GlRenderer::DropUnused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Render() {
+    int width = 0, height = 0;
+    window_.DrawableSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    const float scale = Quality::resolutionScale();
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    EnsureTarget(w, h);
+
+    builder_.Build(static_cast<float>(width) / static_cast<float>(height), frame_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, w, h);
+    DrawSky();
+    DrawOpaque();
+    DrawBillboards();
+    lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
+
+    // Stretch the scaled frame to the window.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!captureFile_.empty()) Capture(width, height);
+    window_.SwapBuffers();
+    if (++frames_ % 300 == 0) DropUnused();
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// GlRenderer: draws the loaded scenes with OpenGL (3.3 core, kept to the ES 3.0 subset):
+// sky, lit and unlit meshes with fog, then camera-facing billboards. The scene is drawn
+// into an offscreen target at the resolution scale and stretched to the window. Can write
+// the finished frame to a PNG.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineHooks.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class SdlWindow;
+
+class GlRenderer final : public RenderSystem {
+public:
+    explicit GlRenderer(SdlWindow& window);
+    ~GlRenderer() override;
+
+    // Compiles the shaders; false with the compiler's message when they do not build.
+    bool Init(std::string& problem);
+    void Render() override;
+
+    // Writes the next rendered frame to `file` (PNG); capturePending() is false once done.
+    void RequestCapture(std::string file) { captureFile_ = std::move(file); }
+    bool capturePending() const { return !captureFile_.empty(); }
+    // False when the last capture could not be written.
+    bool lastCaptureOk() const { return lastCaptureOk_; }
+
+    // Items drawn in the last frame (meshes, billboards), for the start-up line and benchmarks.
+    std::size_t lastDrawCount() const { return lastDrawCount_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        std::uint64_t version = 0;
+        std::weak_ptr<const Mesh> source;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        std::uint64_t version = 0;
+        std::weak_ptr<const Texture> source;
+    };
+
+    const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    unsigned Bind(const std::shared_ptr<const Texture>& texture);
+    void EnsureTarget(int width, int height);
+    void DrawSky();
+    void DrawOpaque();
+    void DrawBillboards();
+    void Capture(int width, int height);
+    void DropUnused();
+
+    SdlWindow& window_;
+    RenderFrameBuilder builder_;
+    RenderFrame frame_;
+    unsigned meshProgram_ = 0, skyProgram_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
+    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::vector<float> vertexScratch_;
+    std::string captureFile_;
+    bool lastCaptureOk_ = true;
+    std::size_t lastDrawCount_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace engine

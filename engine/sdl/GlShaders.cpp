@@ -1,0 +1,92 @@
+#include "engine/sdl/GlShaders.h"
+
+namespace engine::gl {
+
+std::string VersionHeader(bool es) {
+    return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;  // xy tiling, zw offset
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;        // start, end (metres)
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec3 rgb = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+    }
+    if (uFog == 1) {
+        float distance = length(vWorld - uCameraPosition);
+        float clear = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        rgb = mix(uFogColor, rgb, clear);
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3).
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    float y = direction.y;
+    vec3 rgb = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.6));
+    fragColor = vec4(rgb, 1.0);
+}
+)";
+
+}  // namespace engine::gl
