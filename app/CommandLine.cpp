@@ -86,6 +86,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                        "(window runs; frames of --frame-dt)");
     cli.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which --screenshot is taken")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-times", o.frameTimesPath,
+                   "Window runs: write each frame's work time in seconds (engine and drawing, before the "
+                   "frame-rate wait) to FILE, one per line");
 
     try {
         cli.parse(argc, argv);

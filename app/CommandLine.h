@@ -23,6 +23,7 @@ struct RunOptions {
     int windowHeight = 960;
     std::string screenshotPath;          // "" = none; else a PNG written at screenshotAt
     double screenshotAt = 1.0;           // simulated seconds at which the screenshot is taken
+    std::string frameTimesPath;          // "" = none; else one line per window frame: seconds of work
 };
 
 struct ParseResult {

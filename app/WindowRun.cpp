@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -45,6 +46,12 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     setup.simulatedClock = screenshot;
     setup.plug = [&](engine::Engine& engine) { engine.SetRenderer(std::move(renderer)); };
     status = RunSession(options, setup, [&](engine::Engine& engine) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(
+            options.frameTimesPath.empty() ? nullptr : std::fopen(options.frameTimesPath.c_str(), "w"), &std::fclose);
+        if (!options.frameTimesPath.empty() && !frameTimes) {
+            std::cerr << "rollgame: cannot write the frame times to '" << options.frameTimesPath << "'\n";
+            return 1;
+        }
         engine::FramePacer pacer;
         double dt = options.frameDt;
         bool requested = false;
@@ -57,6 +64,7 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
             engine.Frame(dt);
             if (requested && !gl->capturePending()) return gl->lastCaptureOk() ? 0 : 1;
             if (engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.maxSeconds) break;
+            if (frameTimes) std::fprintf(frameTimes.get(), "%.6f\n", pacer.SinceLast());
             // Screenshots run on fixed simulated frames as fast as they draw; play runs on
             // real time, capped.
             const double real = pacer.Wait(screenshot ? 0 : engine::Quality::targetFrameRate());
