@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlWindow.h"
 
+#include <string_view>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -17,6 +19,14 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::Open(const Options& options, std::string& problem) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         problem = fmt::format("SDL cannot start its video part: {}", SDL_GetError());
+        return false;
+    }
+    // SDL falls back to an invisible "offscreen" video driver when there is no display;
+    // a player would see nothing, so that counts as no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        problem = fmt::format("no display (SDL video driver \"{}\")", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
