@@ -174,8 +174,5 @@ void RegisterParticleSystemFields(ComponentRegistry& registry) {
             [](ParticleSystem& c, const ParticleSystem& o) { c.SetSimulationSpace(o.simulationSpace()); });
 }
 
-void RegisterEffectsComponents(ComponentRegistry& registry) {
-    RegisterParticleSystemFields(registry);
-}
 
 }  // namespace engine
