@@ -14,6 +14,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/demo/DemoBehaviours.h"
 #include "engine/resources/Resources.h"
@@ -39,9 +42,27 @@ fs::path PrepareDataDir(const std::string& asked) {
     return {};
 }
 
+// The physics world with the packaged layer matrix; null (logged, naming the file) when
+// the matrix file is missing or malformed, since lanes must never meet each other.
+std::unique_ptr<engine::PhysicsWorld> MakePhysics() {
+    constexpr const char* kLayersResource = "bundle/physicsLayers";
+    auto asset = engine::Resources::Load<engine::JsonAsset>(kLayersResource);
+    engine::LayerMatrix layers;
+    const std::string file =
+        engine::Resources::Locate(kLayersResource, engine::ResourceTraits<engine::JsonAsset>::Extensions()).string();
+    if (!asset || !layers.Read(asset->json, file)) {
+        std::cerr << "rollgame: cannot use the physics layers '" << kLayersResource << "' (see the log above)\n";
+        return nullptr;
+    }
+    auto world = std::make_unique<engine::PhysicsWorld>();
+    world->SetLayers(layers);
+    return world;
+}
+
 }  // namespace
 
 void RegisterAllComponents(engine::Engine& engine) {
+    engine::RegisterPhysicsComponents(engine.components());
     engine::RegisterRenderComponents(engine.components());
     engine::RegisterDemoComponents(engine.components());
     game::RegisterGameComponents(engine.components());
@@ -73,10 +94,16 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
     {
         engine::Engine engine;
         RegisterAllComponents(engine);
-        if (setup.plug) setup.plug(engine);
+        std::unique_ptr<engine::PhysicsWorld> physics = MakePhysics();
+        if (physics) {
+            engine.SetPhysics(std::move(physics));
+            if (setup.plug) setup.plug(engine);
+        }
         engine::Trace::Emit("run", {{"op", "start"}, {"seed", options.seed}, {"scene", options.scene},
                                     {"data_dir", dataDir.string()}});
-        if (!engine::SceneManager::LoadScene(options.scene)) {
+        if (!engine.physics()) {
+            status = 1;
+        } else if (!engine::SceneManager::LoadScene(options.scene)) {
             std::cerr << "rollgame: cannot load the start scene 'scenes/" << options.scene << "' from "
                       << engine::Resources::Root().string() << " (see the log above)\n";
             status = 1;

@@ -36,7 +36,8 @@ void Controller::SetSelectedIndex(int index) {
     EventContext ctx;
     ctx.type = EventType::Changed;
     ctx.sender = owner_;
-    onChanged.Call(ctx, std::weak_ptr<void>(life_));
+    // Stops once the component is disposed by a handler (its token expires at once).
+    onChanged.Call(ctx, owner_ ? owner_->lifeToken() : std::weak_ptr<void>(life_));
 }
 
 void Controller::SetSelectedPage(std::string_view pageName) {

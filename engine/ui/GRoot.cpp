@@ -49,11 +49,11 @@ void GRoot::SetScreenSize(float pixelWidth, float pixelHeight) {
 }
 
 void GRoot::Update(float dt) {
+    DispatchScope scope;  // objects disposed by hooks and updates are freed at the end
     UITicker::Advance(dt);
     updating_.clear();
     for (int i = 0; i < numChildren(); ++i)
         if (auto* w = dynamic_cast<Window*>(GetChildAt(i))) updating_.push_back(w);
-    DispatchScope scope;
     for (Window* w : updating_) {
         // An earlier window's update may have hidden or disposed this one.
         if (GetChildIndex(w) >= 0 && !w->isDisposed()) w->OnUpdate();

@@ -184,6 +184,7 @@ std::unique_ptr<GObject> BuildComponent(const PackageItem& item) {
     const ComponentDesc& desc = *item.component;
     std::unique_ptr<GComponent> com = NewComponentOf(item);
     com->packageItem = &item;
+    com->name = item.name;
     com->SetSize(desc.size.x, desc.size.y);
     com->opaque = desc.opaque;
     com->clipChildren = desc.clip;

@@ -51,6 +51,19 @@ same_seed_same_trace)
     diff <(grep -v '"data_dir"' "$work/a") <(grep -v '"data_dir"' "$work/b") >/dev/null \
         || fail "two runs with the same seed and clock traced differently"
     ;;
+bad_data)
+    # A data folder whose physics layer file is malformed, then one without a start scene:
+    # each run refuses with status 1 and names what is wrong.
+    mkdir -p "$work/data/bundle" "$work/data/scenes"
+    echo '{"objects": []}' > "$work/data/scenes/Preload.json"
+    echo '{"only": {"9": "x"}}' > "$work/data/bundle/physicsLayers.json"
+    expect_exit 1 --headless --max-seconds 1 --data-root "$work/data"
+    grep -q "physicsLayers.json" "$work/err" || fail "the malformed layer file is not named: $(cat "$work/err")"
+    echo '{"only": {}}' > "$work/data/bundle/physicsLayers.json"
+    rm "$work/data/scenes/Preload.json"
+    expect_exit 1 --headless --max-seconds 1 --data-root "$work/data"
+    grep -q "scenes/Preload" "$work/err" || fail "the missing start scene is not named: $(cat "$work/err")"
+    ;;
 user_data_folder)
     expect_exit 0 --headless --max-seconds 1 --data-dir "$work/user"
     [ -f "$work/user/prefs.db" ] || fail "no settings database in the user data folder"
