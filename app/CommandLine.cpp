@@ -10,7 +10,7 @@ namespace app {
 
 const std::vector<std::string>& KnownTraceKinds() {
     static const std::vector<std::string> kinds = {
-        "run", "msg", "msg_all", "window", "prefs", "analytics", "ad", "race_end", "log"};
+        "run", "msg", "msg_all", "window", "prefs", "analytics", "ad", "race_end", "log", "audio", "device"};
     return kinds;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/effects/EffectsComponents.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -63,6 +65,8 @@ std::unique_ptr<engine::PhysicsWorld> MakePhysics() {
 
 void RegisterAllComponents(engine::Engine& engine) {
     engine::RegisterPhysicsComponents(engine.components());
+    engine::RegisterAudioComponents(engine.components());
+    engine::RegisterEffectsComponents(engine.components());
     engine::RegisterRenderComponents(engine.components());
     engine::RegisterDemoComponents(engine.components());
     game::RegisterGameComponents(engine.components());
