@@ -10,7 +10,7 @@ namespace app {
 
 const std::vector<std::string>& KnownTraceKinds() {
     static const std::vector<std::string> kinds = {
-        "run", "msg", "msg_all", "window", "prefs", "analytics", "ad", "race_end", "log", "audio", "device"};
+        "run", "msg", "msg_all", "window", "prefs", "analytics", "ad", "race_end", "log", "audio", "device", "app", "script"};
     return kinds;
 }
 
@@ -80,6 +80,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             int w = 0, h = 0;
             return ParseWindowSize(text, w, h) ? std::string() : "expects WIDTHxHEIGHT, e.g. 720x1280";
         });
+    CLI::Option* scriptOption =
+        cli.add_option("--script", o.scriptPath, "Headless input script: a JSON array of steps (see README)")
+            ->check(CLI::ExistingFile);
+    cli.add_option("--lang", o.language, "System language as the game sees it, e.g. en, de, pt-BR (headless default en)");
+    cli.add_option("--country", o.country, "Device country code, e.g. US (headless default US)");
     CLI::Option* screenshotOption =
         cli.add_option("--screenshot", o.screenshotPath,
                        "Write a PNG of the frame at --screenshot-at simulated seconds to FILE, then exit "
@@ -102,6 +107,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
     if (screenshotOption->count() > 0 && o.headless) {
         std::cerr << "rollgame: --screenshot needs a window; leave out --headless\n"
+                     "(run rollgame --help for the options)\n";
+        return {std::nullopt, 2};
+    }
+    if (scriptOption->count() > 0 && !o.headless) {
+        std::cerr << "rollgame: --script drives a headless run; add --headless\n"
                      "(run rollgame --help for the options)\n";
         return {std::nullopt, 2};
     }

@@ -24,6 +24,9 @@ struct RunOptions {
     std::string screenshotPath;          // "" = none; else a PNG written at screenshotAt
     double screenshotAt = 1.0;           // simulated seconds at which the screenshot is taken
     std::string frameTimesPath;          // "" = none; else one line per window frame: seconds of work
+    std::string scriptPath;              // headless input script (JSON array of steps); "" = none
+    std::string language;                // system language as the game sees it; "" = the device's
+    std::string country;                 // device country code; "" = the device's
 };
 
 struct ParseResult {

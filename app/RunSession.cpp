@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
+#include "engine/device/Device.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/EffectsComponents.h"
 #include "engine/physics/LayerMatrix.h"
@@ -91,6 +92,8 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
         engine::WallClock::SetSimulated(options.clock ? *options.clock : engine::WallClock::Now());
     }
     engine::Random::InitState(options.seed);
+    engine::Device::SetLanguageOverride(options.language);
+    engine::Device::SetCountryOverride(options.country);
     engine::Resources::SetRoot(options.dataRoot.empty() ? fs::path(ROLL_DATA_DIR) : fs::path(options.dataRoot));
     engine::Prefs::Open(dataDir / "prefs.db");
 

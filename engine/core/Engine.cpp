@@ -41,10 +41,22 @@ void Engine::QueuePause(bool paused) { events_.push_back({EventKind::Pause, paus
 void Engine::QueueFocus(bool focused) { events_.push_back({EventKind::Focus, focused}); }
 void Engine::QueueQuit() { events_.push_back({EventKind::Quit, true}); }
 
+// Lifecycle events are rare; each one delivered is traced (kind "app") so that a run's
+// trace shows when the game was paused, lost focus or was told to quit.
+void Engine::TraceEvent(const Event& e) {
+    if (!Trace::Wants("app")) return;
+    switch (e.kind) {
+        case EventKind::Pause: Trace::Emit("app", {{"op", "pause"}, {"value", e.value}}); break;
+        case EventKind::Focus: Trace::Emit("app", {{"op", "focus"}, {"value", e.value}}); break;
+        case EventKind::Quit: Trace::Emit("app", {{"op", "quit"}}); break;
+    }
+}
+
 void Engine::DeliverEvents() {
     if (events_.empty()) return;
     delivering_.swap(events_);  // events queued by the callbacks wait for the next frame
     for (const Event& e : delivering_) {
+        TraceEvent(e);
         switch (e.kind) {
             case EventKind::Pause: world_.DeliverPause(e.value); break;
             case EventKind::Focus: world_.DeliverFocus(e.value); break;

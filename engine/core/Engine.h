@@ -84,6 +84,7 @@ private:
     };
 
     void DeliverEvents();
+    static void TraceEvent(const Event& event);
     void RunFixedSteps();
     void DestroyEverything();
 

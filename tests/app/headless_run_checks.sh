@@ -64,6 +64,46 @@ bad_data)
     expect_exit 1 --headless --max-seconds 1 --data-root "$work/data"
     grep -q "scenes/Preload" "$work/err" || fail "the missing start scene is not named: $(cat "$work/err")"
     ;;
+script_lifecycle)
+    # Lifecycle steps reach the game as the operating system's calls would, in order, on
+    # the frame after the step; the run ends with the script.
+    cat > "$work/script.json" <<'JSON'
+[{"wait": 0.5}, {"do": "press"}, {"wait": 0.1}, {"do": "release"},
+ {"do": "pause"}, {"wait": 0.2}, {"do": "resume"}, {"do": "focus_lost"}, {"do": "focus_gained"},
+ {"do": "quit"}]
+JSON
+    expect_exit 0 --headless --script "$work/script.json" --trace - --trace-kinds app,script,run
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+app = [(e["op"], e.get("value")) for e in entries if e["kind"] == "app"]
+assert app == [("pause", True), ("pause", False), ("focus", False), ("focus", True), ("quit", None)], app
+steps = [e["step"] for e in entries if e["kind"] == "script"]
+assert steps == list(range(1, 11)), steps
+first_wait = next(e for e in entries if e["kind"] == "script" and e["step"] == 1)
+assert 0.5 <= first_wait["t"] < 0.5 + 1 / 45 + 1e-6, first_wait
+end = entries[-1]
+assert end["kind"] == "run" and end["status"] == 0 and end["t"] < 2, end
+PY
+    ;;
+script_errors)
+    # A bad step is refused before the run starts, naming the file and the step; a wait for
+    # an event that never comes fails the run when its timeout is up.
+    echo '[{"wait": 1}, {"do": "jump"}]' > "$work/bad.json"
+    expect_exit 1 --headless --script "$work/bad.json"
+    grep -q 'bad.json: step 2: unknown "do": "jump"' "$work/err" || fail "bad step not named: $(cat "$work/err")"
+    echo '[{"wait_for": "window_open:FINISH"}]' > "$work/bad.json"
+    expect_exit 1 --headless --script "$work/bad.json"
+    grep -q 'step 1: "wait_for" needs a "timeout"' "$work/err" || fail "missing timeout not named: $(cat "$work/err")"
+    echo '[{"wait_for": "msg:RACING_WHEEL_GAME_START", "timeout": 1}]' > "$work/wait.json"
+    expect_exit 1 --headless --script "$work/wait.json"
+    grep -q 'wait.json: step 1: no msg:RACING_WHEEL_GAME_START within 1 s' "$work/err" \
+        || fail "timeout not reported: $(cat "$work/err")"
+    echo '[{"wait": 10}]' > "$work/long.json"
+    expect_exit 1 --headless --script "$work/long.json" --max-seconds 2
+    grep -q 'max-seconds reached before the script ended' "$work/err" || fail "unfinished script not reported"
+    expect_exit 2 --script "$work/long.json"
+    ;;
 user_data_folder)
     expect_exit 0 --headless --max-seconds 1 --data-dir "$work/user"
     [ -f "$work/user/prefs.db" ] || fail "no settings database in the user data folder"

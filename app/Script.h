@@ -1,0 +1,42 @@
+#pragma once
+// A headless input script: a JSON array of steps run in order (waits, pointer presses,
+// device and lifecycle events, clock jumps, waits for trace events). Read and checked
+// whole before the run starts, so a typo fails at once with the file and the step.
+#include <optional>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+struct ScriptStep {
+    enum class Op {
+        Wait,          // {"wait": seconds}
+        WaitFor,       // {"wait_for": "window_open:FINISH", "timeout": seconds}
+        Press,         // {"do": "press"}
+        Release,       // {"do": "release"}
+        Back,          // {"do": "back"}
+        Pause,         // {"do": "pause"}
+        Resume,        // {"do": "resume"}
+        FocusLost,     // {"do": "focus_lost"}
+        FocusGained,   // {"do": "focus_gained"}
+        Quit,          // {"do": "quit"}
+        AdvanceClock,  // {"do": "advance_clock", "seconds": 3600}
+    };
+    Op op = Op::Wait;
+    double seconds = 0.0;    // Wait, AdvanceClock: seconds; WaitFor: the timeout
+    std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...
+    std::string text;        // the step as written, for messages and the trace
+};
+
+// Reads the script at `file`. On any problem returns nothing and sets `error` to a message
+// naming the file and the step ("script.json: step 3: unknown \"do\": \"jump\"").
+std::optional<std::vector<ScriptStep>> ReadScript(const std::string& file, std::string& error);
+
+// The trace event names a WaitFor step can wait on, for one trace entry: e.g. a window
+// open of FINISH gives "window_open:FINISH". Empty when the entry names no such event.
+std::string TraceEventName(std::string_view kind, const nlohmann::ordered_json& fields);
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#include "app/ScriptRunner.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace app {
+namespace {
+
+// Frames land on multiples of the frame time; a wait that ends within this of a frame ends
+// at that frame rather than one later because of rounding.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, std::string file, engine::Engine& engine,
+                           engine::ScriptedInput& input)
+    : steps_(std::move(steps)), file_(std::move(file)), engine_(engine), input_(input) {}
+
+ScriptRunner::~ScriptRunner() { StopListening(); }
+
+std::string ScriptRunner::Position() const {
+    if (finished()) return "the end";
+    return fmt::format("{}: step {} {}", file_, next_ + 1, steps_[next_].text);
+}
+
+void ScriptRunner::BeforeFrame(double now) {
+    while (!finished() && failure_.empty()) {
+        const ScriptStep& step = steps_[next_];
+        if (step.op == ScriptStep::Op::Wait || step.op == ScriptStep::Op::WaitFor) {
+            if (!stepStarted_) {
+                stepStarted_ = true;
+                deadline_ = now + step.seconds;
+                if (step.op == ScriptStep::Op::WaitFor) StartListening();
+            }
+            if (step.op == ScriptStep::Op::Wait && now + kTimeSlack < deadline_) return;
+            if (step.op == ScriptStep::Op::WaitFor && !eventSeen_) {
+                if (now + kTimeSlack >= deadline_) {
+                    failure_ = fmt::format("{}: step {}: no {} within {} s", file_, next_ + 1, step.event, step.seconds);
+                    StopListening();
+                }
+                return;
+            }
+            StopListening();
+            stepStarted_ = false;
+        } else {
+            Carry(step);
+        }
+        if (engine::Trace::Wants("script")) {
+            engine::Trace::Emit("script", {{"step", next_ + 1}, {"done", nlohmann::ordered_json::parse(step.text)}});
+        }
+        ++next_;
+    }
+}
+
+void ScriptRunner::Carry(const ScriptStep& step) {
+    using Op = ScriptStep::Op;
+    switch (step.op) {
+        case Op::Press: input_.Press(); break;
+        case Op::Release: input_.Release(); break;
+        case Op::Back: input_.Back(); break;
+        case Op::Pause: engine_.QueuePause(true); break;
+        case Op::Resume: engine_.QueuePause(false); break;
+        case Op::FocusLost: engine_.QueueFocus(false); break;
+        case Op::FocusGained: engine_.QueueFocus(true); break;
+        case Op::Quit: engine_.QueueQuit(); break;
+        case Op::AdvanceClock: engine::WallClock::Advance(step.seconds); break;
+        case Op::Wait:
+        case Op::WaitFor: break;  // handled by BeforeFrame
+    }
+}
+
+void ScriptRunner::StartListening() {
+    eventSeen_ = false;
+    const std::string& awaited = steps_[next_].event;
+    listenerId_ = engine::Trace::AddListener([this, awaited](std::string_view kind, const engine::TraceFields& fields) {
+        if (!eventSeen_ && TraceEventName(kind, fields) == awaited) eventSeen_ = true;
+    });
+}
+
+void ScriptRunner::StopListening() {
+    if (listenerId_ != 0) engine::Trace::RemoveListener(listenerId_);
+    listenerId_ = 0;
+}
+
+}  // namespace app
