@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 using Op = ScriptStep::Op;
 
 // The "do" steps without arguments.
@@ -39,6 +39,7 @@ bool NonNegativeNumber(const Json& value) { return value.is_number() && value.ge
 // Reads one step; returns an error message (without the file and step prefix) or "".
 std::string ReadStep(const Json& j, ScriptStep& step) {
     if (!j.is_object()) return "a step must be an object";
+    step.written = j;
     step.text = j.dump();
     if (j.contains("wait")) {
         if (j.size() != 1) return "\"wait\" takes no other keys";

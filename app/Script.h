@@ -28,7 +28,8 @@ struct ScriptStep {
     Op op = Op::Wait;
     double seconds = 0.0;    // Wait, AdvanceClock: seconds; WaitFor: the timeout
     std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...
-    std::string text;        // the step as written, for messages and the trace
+    nlohmann::ordered_json written;  // the step as written, for the trace
+    std::string text;                // the same as text, for messages
 };
 
 // Reads the script at `file`. On any problem returns nothing and sets `error` to a message

@@ -52,7 +52,7 @@ void ScriptRunner::BeforeFrame(double now) {
             Carry(step);
         }
         if (engine::Trace::Wants("script")) {
-            engine::Trace::Emit("script", {{"step", next_ + 1}, {"done", nlohmann::ordered_json::parse(step.text)}});
+            engine::Trace::Emit("script", {{"step", next_ + 1}, {"done", step.written}});
         }
         ++next_;
     }

@@ -1,10 +1,11 @@
 #include "engine/physics/LayerMatrix.h"
 
-#include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/resources/ResourceFile.h"
 
 namespace engine {
 namespace {
@@ -105,17 +106,9 @@ bool LayerMatrix::Read(const nlohmann::json& json, std::string_view source) {
 }
 
 bool LayerMatrix::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Errorf("{}: cannot be read; the layer matrix is unchanged", file.string());
-        return false;
-    }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Errorf("{}: not valid JSON; the layer matrix is unchanged", file.string());
-        return false;
-    }
-    return Read(json, file.string());
+    // An unreadable or unparsable file is logged by the reader, with the line and column.
+    std::optional<nlohmann::json> json = resources::ReadJsonFile(file);
+    return json && Read(*json, file.string());
 }
 
 }  // namespace engine

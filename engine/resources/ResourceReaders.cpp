@@ -21,6 +21,23 @@ void LogParseError(std::string_view what, const std::filesystem::path& file, std
 
 }  // namespace
 
+namespace resources {
+
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file) {
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) return std::nullopt;
+    try {
+        return nlohmann::json::parse(*bytes);
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte is the 1-based index of the byte the parser stopped at.
+        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        LogParseError("JSON", file, *bytes, offset, e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace resources
+
 std::span<const std::string_view> ResourceTraits<TextAsset>::Extensions() { return kTextExtensions; }
 
 std::shared_ptr<const TextAsset> ResourceTraits<TextAsset>::Read(const std::filesystem::path& file,
@@ -41,18 +58,11 @@ std::span<const std::string_view> ResourceTraits<JsonAsset>::Extensions() { retu
 
 std::shared_ptr<const JsonAsset> ResourceTraits<JsonAsset>::Read(const std::filesystem::path& file,
                                                                  std::string_view path) {
-    std::optional<std::string> bytes = resources::ReadWholeFile(file);
-    if (!bytes) return nullptr;
+    std::optional<nlohmann::json> json = resources::ReadJsonFile(file);
+    if (!json) return nullptr;
     auto asset = std::make_shared<JsonAsset>();
     asset->path = path;
-    try {
-        asset->json = nlohmann::json::parse(*bytes);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte is the 1-based index of the byte the parser stopped at.
-        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        LogParseError("JSON", file, *bytes, offset, e.what());
-        return nullptr;
-    }
+    asset->json = std::move(*json);
     return asset;
 }
 
