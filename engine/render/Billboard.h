@@ -1,7 +1,8 @@
 #pragma once
 // World-space pictures that always face the camera and are drawn after the scene, over it
 // when nearer: TextMesh (a line of text, e.g. a racer's name tag) and SpriteRenderer (a
-// texture on a quad). Both are centred on their object's position.
+// texture on a quad). Both are centred on their object's position. Each keeps a property
+// block whose "_Color" (set in code or by an animator's colour track) recolours it.
 #include <memory>
 #include <string>
 
@@ -9,12 +10,14 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/effects/ColorTarget.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
-class TextMesh final : public Component {
+class TextMesh final : public Component, public ColorTarget {
 public:
     bool enabled = true;
     std::string text;
@@ -27,7 +30,15 @@ public:
     // origin), coloured per vertex; rebuilt when a field changed since the last call.
     const std::shared_ptr<Mesh>& GetMesh() const;
 
+    // "_Color" tints the whole tag, text and plate (white: as built); fading a tag out
+    // this way does not rebuild its mesh.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    glm::vec4 DrawTint() const { return block_.GetColor("_Color", glm::vec4(1.0f)); }
+    void SetAnimatedColor(const glm::vec4& c) override { block_.SetColor("_Color", c); }
+
 private:
+    MaterialPropertyBlock block_;
     mutable std::shared_ptr<Mesh> mesh_;
     mutable std::string builtText_;
     mutable float builtSize_ = -1.0f;
@@ -35,12 +46,21 @@ private:
     mutable glm::vec4 builtColor_{-1.0f};
 };
 
-class SpriteRenderer final : public Component {
+class SpriteRenderer final : public Component, public ColorTarget {
 public:
     bool enabled = true;
     std::shared_ptr<const Texture> sprite;  // null draws a plain quad of `color`
     glm::vec4 color{1.0f};
     glm::vec2 size{1.0f, 1.0f};             // width and height, metres
+
+    // "_Color" replaces `color` while set.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    glm::vec4 DrawColor() const { return block_.GetColor("_Color", color); }
+    void SetAnimatedColor(const glm::vec4& c) override { block_.SetColor("_Color", c); }
+
+private:
+    MaterialPropertyBlock block_;
 };
 
 }  // namespace engine

@@ -50,8 +50,19 @@ void Material::SetColor(std::string_view property, const glm::vec4& color) {
 bool Material::HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
 
 void Material::SetTexture(std::string_view property, std::shared_ptr<const Texture> texture) {
-    if (property == "_MainTex") mainTexture = std::move(texture);
-    else Log::Warnf("Material {}: texture property \"{}\" is not drawn (only _MainTex)", name, property);
+    if (property == "_MainTex") {
+        mainTexture = std::move(texture);
+        return;
+    }
+    auto it = textures_.find(property);
+    if (it == textures_.end()) textures_.emplace(std::string(property), std::move(texture));
+    else it->second = std::move(texture);
+}
+
+std::shared_ptr<const Texture> Material::GetTexture(std::string_view property) const {
+    if (property == "_MainTex") return mainTexture;
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second;
 }
 
 bool MaterialFromJson(const nlohmann::json& json, Material& material, std::string& problem) {
@@ -69,8 +80,10 @@ bool MaterialFromJson(const nlohmann::json& json, Material& material, std::strin
                 return false;
             }
             material.shader = v.get<std::string>();
-            if (material.shader != "Lit" && material.shader != "Unlit" && material.shader != "Skybox/Gradient") {
-                problem = fmt::format("unknown shader \"{}\" (known: Lit, Unlit, Skybox/Gradient)", material.shader);
+            if (material.shader != "Lit" && material.shader != "Unlit" && material.shader != "Skybox/Gradient" &&
+                material.shader != "Skybox/Cube") {
+                problem = fmt::format("unknown shader \"{}\" (known: Lit, Unlit, Skybox/Gradient, Skybox/Cube)",
+                                      material.shader);
                 return false;
             }
         } else if (key == "color") {
@@ -96,6 +109,24 @@ bool MaterialFromJson(const nlohmann::json& json, Material& material, std::strin
             if (!material.mainTexture) {
                 problem = fmt::format("texture \"{}\" does not load", v.get<std::string>());
                 return false;
+            }
+        } else if (key == "textures") {
+            if (!v.is_object()) {
+                problem = fmt::format("\"textures\" must be an object of texture paths, got {}", field::Describe(v));
+                return false;
+            }
+            for (auto t = v.begin(); t != v.end(); ++t) {
+                if (!t.value().is_string()) {
+                    problem = fmt::format("\"textures.{}\" must be a resource path, got {}", t.key(),
+                                          field::Describe(t.value()));
+                    return false;
+                }
+                auto texture = Resources::Load<Texture>(t.value().get<std::string>());
+                if (!texture) {
+                    problem = fmt::format("texture \"{}\" does not load", t.value().get<std::string>());
+                    return false;
+                }
+                material.SetTexture(t.key(), std::move(texture));
             }
         } else if (key == "tiling") {
             if (!ReadVec2(v, key, material.mainTextureScale, problem)) return false;

@@ -1,7 +1,8 @@
 #pragma once
-// Material: how a surface is drawn: a shader ("Lit", "Unlit", "Skybox/Gradient"), a main
-// colour "_Color", a main texture "_MainTex" with tiling and offset, and other named colours
-// (the sky's "_TopColor", "_HorizonColor", "_BottomColor"). Renderers share materials:
+// Material: how a surface is drawn: a shader ("Lit", "Unlit", "Skybox/Gradient",
+// "Skybox/Cube"), a main colour "_Color", a main texture "_MainTex" with tiling and offset,
+// and other named colours and textures (the gradient sky's "_TopColor", "_HorizonColor",
+// "_BottomColor"; the cube sky's "_RightTex" / "_RightColor" and so on per face). Renderers share materials:
 // changing a shared material's colour changes every renderer that uses it, at once.
 #include <filesystem>
 #include <map>
@@ -23,7 +24,7 @@ class Material {
 public:
     std::string name;
     // "Lit" (directional light, ambient, fog), "Unlit" (colour x texture, fog) or a sky
-    // shader ("Skybox/Gradient").
+    // shader ("Skybox/Gradient", "Skybox/Cube").
     std::string shader = "Lit";
     std::shared_ptr<const Texture> mainTexture;   // "_MainTex"; null draws plain colour
     glm::vec2 mainTextureScale{1.0f, 1.0f};       // tiling: repeats across the uvs
@@ -35,16 +36,20 @@ public:
     void SetColor(const glm::vec4& color) { SetColor("_Color", color); }
     bool HasColor(std::string_view property) const;
 
-    // Named textures; only "_MainTex" is drawn.
+    // Named textures: "_MainTex" is mainTexture; others are read by the shaders that use
+    // them (the cube sky's faces). Null when not set.
     void SetTexture(std::string_view property, std::shared_ptr<const Texture> texture);
+    std::shared_ptr<const Texture> GetTexture(std::string_view property) const;
 
 private:
+    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
     std::map<std::string, glm::vec4, std::less<>> colors_{{"_Color", glm::vec4(1.0f)}};
 };
 
 // Reads a material from JSON:
 //   { "shader": "Lit", "color": [r,g,b,a], "mainTexture": "Texture/Road",
-//     "tiling": [u,v], "offset": [u,v], "colors": { "_TopColor": [r,g,b,a] } }
+//     "tiling": [u,v], "offset": [u,v], "colors": { "_TopColor": [r,g,b,a] },
+//     "textures": { "_RightTex": "Texture/SkyRight" } }
 // Every key is optional. A texture path that does not load is a problem.
 bool MaterialFromJson(const nlohmann::json& json, Material& material, std::string& problem);
 

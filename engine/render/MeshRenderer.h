@@ -1,11 +1,13 @@
 #pragma once
 // MeshFilter holds the mesh an object shows; MeshRenderer draws it with a shared material
-// and an optional property block that overrides "_Color" for this renderer alone.
+// and an optional property block that overrides "_Color" for this renderer alone (an
+// animator's colour track writes there too).
 #include <memory>
 
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/effects/ColorTarget.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -16,7 +18,7 @@ public:
     std::shared_ptr<const Mesh> mesh;
 };
 
-class MeshRenderer final : public Component {
+class MeshRenderer final : public Component, public ColorTarget {
 public:
     bool enabled = true;
 
@@ -32,6 +34,9 @@ public:
 
     // The colour this renderer draws with: the block's "_Color", else the material's.
     glm::vec4 DrawColor() const;
+
+    // Sets the property block's "_Color" (the animator's colour track).
+    void SetAnimatedColor(const glm::vec4& color) override { block_.SetColor("_Color", color); }
 
 private:
     std::shared_ptr<Material> material_;

@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 
 namespace engine {
 namespace {
@@ -28,25 +29,37 @@ bool ReadMesh(MeshFilter& filter, const nlohmann::json& j, std::string& problem)
 
 // "material": a resource path (shared with everyone naming it) or an inline material
 // object (this renderer's own).
-bool ReadMaterial(MeshRenderer& renderer, const nlohmann::json& j, std::string& problem) {
+std::shared_ptr<Material> ReadMaterialValue(const nlohmann::json& j, std::string& problem) {
     if (j.is_string()) {
         auto material = LoadSharedMaterial(j.get<std::string>());
-        if (!material) {
-            problem = fmt::format("material \"{}\" does not load", j.get<std::string>());
-            return false;
-        }
-        renderer.SetSharedMaterial(std::move(material));
-        return true;
+        if (!material) problem = fmt::format("material \"{}\" does not load", j.get<std::string>());
+        return material;
     }
     if (j.is_object()) {
         auto material = std::make_shared<Material>();
         material->name = "inline";
-        if (!MaterialFromJson(j, *material, problem)) return false;
-        renderer.SetSharedMaterial(std::move(material));
-        return true;
+        if (!MaterialFromJson(j, *material, problem)) return nullptr;
+        return material;
     }
     problem = fmt::format("expects a material path or a material object, got {}", field::Describe(j));
-    return false;
+    return nullptr;
+}
+
+bool ReadMaterial(MeshRenderer& renderer, const nlohmann::json& j, std::string& problem) {
+    auto material = ReadMaterialValue(j, problem);
+    if (!material) return false;
+    renderer.SetSharedMaterial(std::move(material));
+    return true;
+}
+
+bool ReadTexture(std::shared_ptr<const Texture>& out, const nlohmann::json& j, std::string& problem) {
+    if (!j.is_string()) {
+        problem = fmt::format("expects a texture path, got {}", field::Describe(j));
+        return false;
+    }
+    out = Resources::Load<Texture>(j.get<std::string>());
+    if (!out) problem = fmt::format("texture \"{}\" does not load", j.get<std::string>());
+    return out != nullptr;
 }
 
 bool ReadColorValue(const nlohmann::json& j, glm::vec4& out, std::string& problem) {
@@ -110,15 +123,25 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("size", &SpriteRenderer::size)
         .Custom("sprite",
                 [](SpriteRenderer& s, const nlohmann::json& j, std::string& problem) {
-                    if (!j.is_string()) {
-                        problem = fmt::format("expects a texture path, got {}", field::Describe(j));
-                        return false;
-                    }
-                    s.sprite = Resources::Load<Texture>(j.get<std::string>());
-                    if (!s.sprite) problem = fmt::format("texture \"{}\" does not load", j.get<std::string>());
-                    return s.sprite != nullptr;
+                    return ReadTexture(s.sprite, j, problem);
                 },
                 [](SpriteRenderer& copy, const SpriteRenderer& original) { copy.sprite = original.sprite; });
+    registry.Register<ParticleSystemRenderer>("ParticleSystemRenderer")
+        .Custom("texture",
+                [](ParticleSystemRenderer& r, const nlohmann::json& j, std::string& problem) {
+                    return ReadTexture(r.texture, j, problem);
+                },
+                [](ParticleSystemRenderer& copy, const ParticleSystemRenderer& original) {
+                    copy.texture = original.texture;
+                })
+        .Custom("material",
+                [](ParticleSystemRenderer& r, const nlohmann::json& j, std::string& problem) {
+                    r.material = ReadMaterialValue(j, problem);
+                    return r.material != nullptr;
+                },
+                [](ParticleSystemRenderer& copy, const ParticleSystemRenderer& original) {
+                    copy.material = original.material;
+                });
 }
 
 }  // namespace engine

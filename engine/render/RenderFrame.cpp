@@ -3,15 +3,18 @@
 #include <algorithm>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 
 namespace engine {
 namespace {
@@ -42,6 +45,7 @@ RenderFrameBuilder::~RenderFrameBuilder() {
 void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
     out.opaque.clear();
     out.billboards.clear();
+    out.particles.clear();
     out.hasLight = false;
     out.hasCamera = false;
 
@@ -79,10 +83,41 @@ void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
               [](const BillboardItem& a, const BillboardItem& b) { return a.distance > b.distance; });
 }
 
+void RenderFrameBuilder::AddParticles(const ParticleSystem& system, const ParticleSystemRenderer* look,
+                                      RenderFrame& out) {
+    const std::span<const Particle> live = system.particles();
+    const glm::mat4 toWorld = system.simulationToWorld();
+    const auto first = static_cast<std::uint32_t>(out.particles.size());
+    glm::vec3 sum(0.0f);
+    for (const Particle& p : live) {
+        ParticleQuad q;
+        q.position = glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
+        q.size = p.size;
+        q.rotation = glm::radians(p.rotation);
+        q.color = p.color;
+        q.distance = glm::length(q.position - out.cameraPosition);
+        sum += q.position;
+        out.particles.push_back(q);
+    }
+    // Within a batch, far particles first too.
+    std::sort(out.particles.begin() + first, out.particles.end(),
+              [](const ParticleQuad& a, const ParticleQuad& b) { return a.distance > b.distance; });
+    BillboardItem b;
+    b.texture = look ? look->DrawTexture() : SoftDotTexture();
+    b.color = look ? look->DrawTint() : glm::vec4(1.0f);
+    b.position = sum / static_cast<float>(live.size());
+    b.distance = glm::length(b.position - out.cameraPosition);
+    b.firstParticle = first;
+    b.particleCount = static_cast<std::uint32_t>(live.size());
+    out.billboards.push_back(std::move(b));
+}
+
 void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
     const MeshFilter* filter = nullptr;
     const MeshRenderer* renderer = nullptr;
+    const ParticleSystem* particles = nullptr;
+    const ParticleSystemRenderer* particleRenderer = nullptr;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
         if (c->destroyed()) continue;
@@ -90,6 +125,10 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out) {
             filter = f;
         } else if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
             renderer = r;
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            particles = ps;
+        } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(c)) {
+            particleRenderer = pr;
         } else if (auto* light = dynamic_cast<Light*>(c)) {
             if (light->enabled && !out.hasLight) {
                 out.hasLight = true;
@@ -100,6 +139,7 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out) {
             if (text->enabled && !text->text.empty()) {
                 BillboardItem b;
                 b.mesh = text->GetMesh();
+                b.color = text->DrawTint();
                 b.position = object.transform().position();
                 const glm::vec3 s = object.transform().lossyScale();
                 b.scale = {s.x, s.y};
@@ -111,7 +151,7 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out) {
                 BillboardItem b;
                 b.mesh = SpriteQuad();
                 b.texture = sprite->sprite;
-                b.color = sprite->color;
+                b.color = sprite->DrawColor();
                 b.position = object.transform().position();
                 const glm::vec3 s = object.transform().lossyScale();
                 b.scale = sprite->size * glm::vec2(s.x, s.y);
@@ -127,6 +167,9 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out) {
         d.color = renderer->DrawColor();
         d.model = object.transform().localToWorldMatrix();
         out.opaque.push_back(std::move(d));
+    }
+    if (particles && particles->particleCount() > 0 && (!particleRenderer || particleRenderer->enabled)) {
+        AddParticles(*particles, particleRenderer, out);
     }
     Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i)->gameObject(), out);

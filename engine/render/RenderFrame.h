@@ -1,7 +1,8 @@
 #pragma once
 // RenderFrame: everything a renderer needs to draw one frame, gathered from the loaded
 // scenes by RenderFrameBuilder: the main camera's matrices, the light, the scene's render
-// settings, the meshes to draw and the camera-facing billboards. Backends (the GL renderer)
+// settings, the meshes to draw and the camera-facing billboards (text, sprites and particle
+// systems, each system one batch of quads). Backends (the GL renderer)
 // only consume it, so what is drawn is decided, and tested, without a GPU.
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,8 @@
 namespace engine {
 
 class GameObject;
+class ParticleSystem;
+class ParticleSystemRenderer;
 
 struct DrawItem {
     std::shared_ptr<const Mesh> mesh;
@@ -28,14 +31,27 @@ struct DrawItem {
     glm::mat4 model{1.0f};               // local to world
 };
 
-// A camera-facing quad set (text, sprite, particle), drawn after the scene, far ones first.
+// One particle as the renderer draws it: a camera-facing square in world space.
+struct ParticleQuad {
+    glm::vec3 position{0.0f};  // world centre, metres
+    float size = 1.0f;         // edge length, metres
+    float rotation = 0.0f;     // radians about the view axis, counter-clockwise on screen
+    glm::vec4 color{1.0f};     // the particle's colour (the batch tint not applied)
+    float distance = 0.0f;     // from the camera, metres
+};
+
+// A camera-facing quad set (text, sprite, particle system), drawn after the scene, far
+// ones first. A particle batch has no mesh: it is particleCount quads of
+// RenderFrame::particles from firstParticle on, already sorted far to near.
 struct BillboardItem {
     std::shared_ptr<const Mesh> mesh;       // in the billboard plane: x right, y up, metres
     std::shared_ptr<const Texture> texture; // null: vertex colours only
-    glm::vec4 color{1.0f};
-    glm::vec3 position{0.0f};               // world centre
+    glm::vec4 color{1.0f};                  // tint (multiplies every vertex or particle colour)
+    glm::vec3 position{0.0f};               // world centre (a batch: the particles' mean)
     glm::vec2 scale{1.0f, 1.0f};
     float distance = 0.0f;                  // from the camera, metres
+    std::uint32_t firstParticle = 0;
+    std::uint32_t particleCount = 0;        // > 0: a particle batch
 };
 
 struct RenderFrame {
@@ -55,6 +71,7 @@ struct RenderFrame {
     RenderSettings settings;
     std::vector<DrawItem> opaque;
     std::vector<BillboardItem> billboards;
+    std::vector<ParticleQuad> particles;    // every batch's quads, batch by batch
 };
 
 class RenderFrameBuilder {
@@ -70,6 +87,7 @@ public:
 
 private:
     void Visit(GameObject& object, RenderFrame& out);
+    void AddParticles(const ParticleSystem& system, const ParticleSystemRenderer* look, RenderFrame& out);
 
     int listenerId_ = -1;
     bool settingsStale_ = true;

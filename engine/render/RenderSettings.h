@@ -3,15 +3,27 @@
 //   "fog":     { "color": [r,g,b,a], "start": 30, "end": 120 }     linear fog, metres from the camera
 //   "ambient": [r,g,b]                                              light on every lit surface
 //   "skybox":  { "top": [..], "horizon": [..], "bottom": [..] }     vertical gradient
-//              or "Materials/Sky" (a material with shader Skybox/Gradient)
+//              { "cube": { "right": .., "left": .., "up": .., "down": .., "front": .., "back": .. } }
+//                  six faces, each a colour or a texture path (square, all one size)
+//              "Materials/Sky" (a material with shader Skybox/Gradient or Skybox/Cube;
+//                  the cube one has "_RightTex" or "_RightColor" and so on per face)
+//              null: cameras clear to their background colour
 // Missing keys keep the defaults (no fog, grey ambient, a blue gradient sky).
+#include <array>
 #include <memory>
 #include <string>
 
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Texture.h"
+
 namespace engine {
+
+enum class SkyboxKind { Gradient, Cube };
+
+// The cube sky's faces in this order: +x right, -x left, +y up, -y down, +z front, -z back.
+inline constexpr std::array<const char*, 6> kSkyFaceNames = {"right", "left", "up", "down", "front", "back"};
 
 struct RenderSettings {
     bool fog = false;
@@ -23,6 +35,10 @@ struct RenderSettings {
     glm::vec4 skyTop{0.25f, 0.45f, 0.85f, 1.0f};
     glm::vec4 skyHorizon{0.75f, 0.85f, 0.95f, 1.0f};
     glm::vec4 skyBottom{0.45f, 0.45f, 0.5f, 1.0f};
+    SkyboxKind skyKind = SkyboxKind::Gradient;
+    // Cube sky faces (kSkyFaceNames order), square and of one size; colour faces are
+    // generated as plain textures of that size. Empty unless skyKind is Cube.
+    std::array<std::shared_ptr<const Texture>, 6> skyFaces;
 
     // Reads a scene's settings block; problems are appended to `problems` (one line each)
     // and leave that value at its default.

@@ -93,7 +93,7 @@ TEST_F(RenderScene, BrokenFilesAreLoggedWithTheirName) {
          root + "/Materials/NoTexture.json: not a material: texture \"Texture/Missing\" does not load"},
         {"unknown shader", [] { return Resources::Load<Material>("Materials/BadShader") != nullptr; },
          root + "/Materials/BadShader.json: not a material: unknown shader \"Toon\" (known: Lit, Unlit, "
-                "Skybox/Gradient)"},
+                "Skybox/Gradient, Skybox/Cube)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
