@@ -77,6 +77,11 @@ GlRenderer::~GlRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (skyProgram_) glDeleteProgram(skyProgram_);
+    if (cubeProgram_) glDeleteProgram(cubeProgram_);
+    if (cubeTexture_) glDeleteTextures(1, &cubeTexture_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (particleIbo_) glDeleteBuffers(1, &particleIbo_);
 }
 
 bool GlRenderer::Init(std::string& problem) {
@@ -84,6 +89,30 @@ bool GlRenderer::Init(std::string& problem) {
     if (!meshProgram_) return false;
     skyProgram_ = Link(gl::kSkyVertex, gl::kSkyFragment, problem);
     if (!skyProgram_) return false;
+    cubeProgram_ = Link(gl::kSkyVertex, gl::kCubeSkyFragment, problem);
+    if (!cubeProgram_) return false;
+    glUseProgram(cubeProgram_);
+    glUniform1i(U(cubeProgram_, "uSky"), 0);
+    // Desktop GL filters across cube faces only when asked; ES 3.0 always does.
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glGenBuffers(1, &particleIbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+    {
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
+        const int sizes[4] = {3, 3, 4, 2};
+        std::size_t offset = 0;
+        for (GLuint a = 0; a < 4; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+            offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
+        }
+    }
+    glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao_);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -186,6 +215,10 @@ void GlRenderer::DrawSky() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!frame_.hasCamera || frame_.clear != CameraClear::Skybox) return;
     const RenderSettings& s = frame_.settings;
+    if (s.skyKind == SkyboxKind::Cube) {
+        DrawCubeSky();
+        return;
+    }
     glDisable(GL_DEPTH_TEST);
     glUseProgram(skyProgram_);
     const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
@@ -196,6 +229,88 @@ void GlRenderer::DrawSky() {
     glUniform3fv(U(skyProgram_, "uBottom"), 1, glm::value_ptr(glm::vec3(s.skyBottom)));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawCubeSky() {
+    const auto& faces = frame_.settings.skyFaces;
+    for (const auto& face : faces) {
+        if (!face || face->width() == 0) return;
+    }
+    if (!cubeTexture_) glGenTextures(1, &cubeTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture_);
+    bool changed = false;
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        changed = changed || cubeFaceIds_[i] != faces[i]->id() || cubeFaceVersions_[i] != faces[i]->version();
+    }
+    if (changed) {
+        // Faces in +x, -x, +y, -y, +z, -z order, the same as GL's face enums.
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            const Texture& t = *faces[i];
+            glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, t.width(), t.height(),
+                         0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+            cubeFaceIds_[i] = t.id();
+            cubeFaceVersions_[i] = t.version();
+        }
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(cubeProgram_);
+    const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
+    glUniformMatrix4fv(U(cubeProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(U(cubeProgram_, "uCameraPosition"), 1, glm::value_ptr(frame_.cameraPosition));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+}
+
+void GlRenderer::UploadParticles() {
+    const std::size_t quads = frame_.particles.size();
+    if (quads == 0) return;
+    constexpr std::size_t kFloatsPerQuad = 4 * kFloatsPerVertex;
+    if (particleVertices_.size() < quads * kFloatsPerQuad) particleVertices_.resize(quads * kFloatsPerQuad);
+    static constexpr float kCorners[4][4] = {{-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 1, 1}, {0.5f, 0.5f, 1, 0}, {-0.5f, 0.5f, 0, 0}};
+    const glm::vec3 right = frame_.cameraRight, up = frame_.cameraUp;
+    const glm::vec3 facing = glm::cross(right, up);
+    float* v = particleVertices_.data();
+    for (const ParticleQuad& q : frame_.particles) {
+        const float c = std::cos(q.rotation) * q.size, s = std::sin(q.rotation) * q.size;
+        // The quad's own axes on screen, turned by the particle's rotation.
+        const glm::vec3 ax = right * c + up * s, ay = up * c - right * s;
+        for (const auto& k : kCorners) {
+            const glm::vec3 p = q.position + ax * k[0] + ay * k[1];
+            const float values[kFloatsPerVertex] = {p.x, p.y, p.z, facing.x, facing.y, facing.z, q.color.r,
+                                                    q.color.g, q.color.b, q.color.a, k[2], k[3]};
+            std::copy(values, values + kFloatsPerVertex, v);
+            v += kFloatsPerVertex;
+        }
+    }
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const std::size_t floats = quads * kFloatsPerQuad;
+    if (floats > particleVertexCapacity_) {
+        particleVertexCapacity_ = std::max(floats, particleVertexCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertexCapacity_ * sizeof(float)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats * sizeof(float)), particleVertices_.data());
+    if (quads > particleQuadCapacity_) {
+        particleQuadCapacity_ = std::max(quads, particleQuadCapacity_ * 2);
+        particleIndices_.resize(particleQuadCapacity_ * 6);
+        for (std::size_t i = 0; i < particleQuadCapacity_; ++i) {
+            const auto b = static_cast<std::uint32_t>(i * 4);
+            const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+            std::copy(quad, quad + 6, &particleIndices_[i * 6]);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices_.size() * sizeof(std::uint32_t)),
+                     particleIndices_.data(), GL_STATIC_DRAW);
+    }
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawOpaque() {
@@ -254,7 +369,20 @@ void GlRenderer::DrawBillboards() {
                 normal = U(meshProgram_, "uNormalMatrix");
     const glm::vec3 forward = glm::cross(frame_.cameraRight, frame_.cameraUp);
     glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    UploadParticles();
+    glActiveTexture(GL_TEXTURE0);
     for (const BillboardItem& b : frame_.billboards) {
+        if (b.particleCount > 0) {
+            // Vertices are already in world space, facing the camera.
+            glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+            glUniform4fv(color, 1, glm::value_ptr(b.color));
+            Bind(b.texture);
+            glBindVertexArray(particleVao_);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.particleCount * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstParticle) * 6 *
+                                                         sizeof(std::uint32_t)));
+            continue;
+        }
         const GpuMesh& g = Upload(b.mesh);
         glm::mat4 m(1.0f);
         m[0] = glm::vec4(frame_.cameraRight * b.scale.x, 0.0f);

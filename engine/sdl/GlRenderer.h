@@ -1,6 +1,7 @@
 #pragma once
 // GlRenderer: draws the loaded scenes with OpenGL (3.3 core, kept to the ES 3.0 subset):
-// sky, lit and unlit meshes with fog, then camera-facing billboards. The scene is drawn
+// sky (gradient or cube), lit and unlit meshes with fog, then camera-facing billboards, each
+// particle system in one draw from a vertex buffer reused frame to frame. The scene is drawn
 // into an offscreen target at the resolution scale and stretched to the window. Can write
 // the finished frame to a PNG.
 #include <cstdint>
@@ -51,6 +52,8 @@ private:
     unsigned Bind(const std::shared_ptr<const Texture>& texture);
     void EnsureTarget(int width, int height);
     void DrawSky();
+    void DrawCubeSky();
+    void UploadParticles();
     void DrawOpaque();
     void DrawBillboards();
     void Capture(int width, int height);
@@ -65,6 +68,15 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::vector<float> vertexScratch_;
+    // Particle quads: one dynamic buffer for the frame's particles, indices for as many
+    // quads as were ever drawn at once (they only grow).
+    unsigned particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+    std::size_t particleVertexCapacity_ = 0, particleQuadCapacity_ = 0;
+    std::vector<float> particleVertices_;
+    std::vector<std::uint32_t> particleIndices_;
+    // The cube sky's texture and the faces it was made from (id and version per face).
+    unsigned cubeProgram_ = 0, cubeTexture_ = 0;
+    std::uint64_t cubeFaceIds_[6] = {}, cubeFaceVersions_[6] = {};
     std::string captureFile_;
     bool lastCaptureOk_ = true;
     std::size_t lastDrawCount_ = 0;

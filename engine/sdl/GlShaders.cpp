@@ -89,4 +89,17 @@ void main() {
 }
 )";
 
+const char* const kCubeSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform samplerCube uSky;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    fragColor = vec4(texture(uSky, direction).rgb, 1.0);
+}
+)";
+
 }  // namespace engine::gl

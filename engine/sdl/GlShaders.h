@@ -15,5 +15,7 @@ extern const char* const kMeshFragment;
 // The sky: one full-screen triangle, a vertical gradient by view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The cube sky: the same triangle, looking the view direction up in a cube map.
+extern const char* const kCubeSkyFragment;
 
 }  // namespace engine::gl

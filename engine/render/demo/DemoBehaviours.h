@@ -1,6 +1,7 @@
 #pragma once
-// Small behaviours the render demo scene is built from: a camera that circles a point,
-// a tyre that rolls down the track and starts over, and a spinner.
+// Small behaviours the render demo scene is built from: a camera that circles a point (or
+// a moving object), an object that follows another's position without its rotation (the
+// tyre's name tag), and a spinner.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -10,9 +11,11 @@ namespace engine {
 class ComponentRegistry;
 
 // Circles `center` at `radius` metres and `height` metres above it, `speed` degrees per
-// second, always looking at the centre raised by `lookHeight`.
+// second, always looking at the centre raised by `lookHeight`. With a `target`, the centre
+// is the target's position plus `center`, so the camera follows it around.
 class OrbitCamera final : public Behaviour {
 public:
+    Ref<Transform> target;
     glm::vec3 center{0.0f};
     float radius = 12.0f;
     float height = 6.0f;
@@ -25,22 +28,15 @@ public:
     void Place(float seconds);
 };
 
-// Rolls the object along +z at `speed` m/s from `startZ` to `endZ`, turning `wheel` (or
-// the object itself when empty) about x as a wheel of `wheelRadius` metres would, then
-// starts again at `startZ`.
-class TyreRoller final : public Behaviour {
+// Keeps the object at `target`'s world position plus `offset` (world metres) after every
+// frame's movement, leaving its own rotation alone: a name tag over a rolling tyre.
+class FollowPosition final : public Behaviour {
 public:
-    Ref<Transform> wheel;
-    float speed = 4.0f;
-    float wheelRadius = 0.5f;
-    float startZ = -10.0f;
-    float endZ = 10.0f;
+    Ref<Transform> target;
+    glm::vec3 offset{0.0f, 1.0f, 0.0f};
 
-    void Start() override;
-    void Update() override;
-
-private:
-    float rolled_ = 0.0f;  // metres since the last start
+    void Start() override { LateUpdate(); }
+    void LateUpdate() override;
 };
 
 // Turns the object about its local `axis` at `speed` degrees per second.
