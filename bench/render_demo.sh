@@ -22,3 +22,8 @@ PY
 # xvfb-run's children are included: the figure is the largest single process (rollgame or Xvfb).
 grep "Maximum resident set size" "$out/time.txt"
 rm -rf "$out"
+
+# Last figures (15 s run, 720x1280, Xvfb + Mesa 22.3.6 llvmpipe, LLVM 15, 256-bit; the scene
+# with physics tyre, four particle systems, two text tags, cube sky, fog; 45 fps cap, 70 %
+# resolution scale): 668 frames, frame work median 9.07 ms, p95 10.45 ms, max 17.31 ms;
+# peak resident memory 121.8 MB (largest single process).
