@@ -5,6 +5,10 @@
 #include "game/framework/Message.h"
 #include "game/framework/SettingModel.h"
 #include "game/framework/TimeManager.h"
+#include "game/framework/WinTool.h"
+#include "game/framework/WindowExtend.h"
+#include "game/framework/WindowManager.h"
+#include "game/framework/WindowResource.h"
 
 namespace game {
 
@@ -14,6 +18,10 @@ void ResetFrameworkForTests() {
     DailyDataModel::ResetInstanceForTests();
     Message::Reset();
     TimeManager::Reset();
+    WindowManager::Reset();
+    WinTool::Reset();
+    WindowExtend::ResetClassDefaults();
+    WindowResource::SetPackageLoader(nullptr);
 }
 
 }  // namespace game

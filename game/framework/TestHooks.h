@@ -5,7 +5,9 @@ namespace game {
 
 // Destroys the profile, setting and daily models (recreated, from the store, on next
 // use), clears every bus listener and every timer, and restarts the timer ids and the
-// playing time at 0. Does not touch the stored settings (tests clear them themselves).
+// playing time at 0, forgets every window definition and instance record (the windows
+// themselves belong to the UI root) and the window classes' shared settings. Does not
+// touch the stored settings (tests clear them themselves).
 void ResetFrameworkForTests();
 
 }  // namespace game

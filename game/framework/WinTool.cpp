@@ -1,0 +1,66 @@
+#include "game/framework/WinTool.h"
+
+#include <string>
+
+#include "game/framework/WindowManager.h"
+
+namespace game {
+
+const std::vector<WinTool::Package>& WinTool::Table() {
+    static const std::vector<Package> table = {
+        {"Preload",
+         {"PreloadBinder", nullptr},
+         {
+             {WindowId::PRELOAD, "PreloadFrame", {}},  // PreloadWindow
+         }},
+        {"Common",
+         {"CommonBinder", nullptr},
+         {
+             {WindowId::ASK, "AskWindow", {}},                    // AskWindow
+             {WindowId::SIGN_IN, "SignInFrame", {}},              // SignInWindow
+             {WindowId::COIN_MOVE, "CoinMoveFrame", {}},          // CoinEffectWindow
+             {WindowId::CONFIRM, "ConfirmWindow", {}},            // ConfirmWindow
+             {WindowId::COIN_ACHIEVE, "CoinAchieveFrame", {}},    // CoinAchieveWindow
+             {WindowId::AD_EARN_COIN, "AdEarnCoinFrame", {}},     // AdEarnCoinWindow
+             {WindowId::AD_BREAK, "AdBreakFrame", {}},            // AdBreakWindow
+             {WindowId::USE_TIP_EFFECT, "UseTipEffectFrame", {}}, // UseTipEffectWindow
+         }},
+        {"Lobby",
+         {"LobbyBinder", nullptr},
+         {
+             // Full-screen ones (OcclusionFullWinExtend): RACING_WHEEL_SKIN, FINISH,
+             // RACING_WHEEL, RACING_WHEEL_BOX, OFF_LINE_COIN.
+             {WindowId::LOBBY, "GameLobbyFrame", {}},              // LobbyWindow
+             {WindowId::RACING_WHEEL, "GameMain", {}},             // GameMainWindow
+             {WindowId::RACING_WHEEL_SKIN, "SkinPage", {}},        // RSkinWindow
+             {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", {}},     // BoxsRwdWindow
+             {WindowId::FINISH, "FinishFrane", {}},                // RacingWheelFinishWindow
+             {WindowId::SETTING, "SettingWindow", {}},             // SettingWindow
+             {WindowId::LANGUE, "LangueWindow", {}},               // LangueWindow
+             {WindowId::RATE_US, "RateUsFrame", {}},               // RateUsWindow
+             {WindowId::CONTACT_US, "ContactUsFrame", {}},         // ContactUsWindow
+             {WindowId::LB_SEVENT_REWARD, "SevenDayReward", {}},   // SevenRewardWindow
+             {WindowId::OFF_LINE_COIN, "OffLineFrame", {}},        // OffLineWindow
+             {WindowId::GAME_OPEN, "GameOpenFrame", {}},           // GameOpenWindow
+         }},
+    };
+    return table;
+}
+
+void WinTool::RegisteWindows() {
+    if (isRegiste_) return;
+    isRegiste_ = true;
+    for (const Package& package : Table()) InitWindowPackage(package.binderType, package.packageName, package.windows);
+}
+
+void WinTool::InitWindowPackage(const BinderType& binderType, std::string_view packageName,
+                                const std::vector<Window>& windowList) {
+    if (binderType.bindAll) binderType.bindAll();
+    for (const Window& row : windowList) {
+        if (!row.windowType) continue;  // its class is not part of the game yet
+        WindowManager::Register(row.windowId, std::string(packageName), binderType, std::string(row.uiType),
+                                row.windowType, row.multiOpen);
+    }
+}
+
+}  // namespace game
