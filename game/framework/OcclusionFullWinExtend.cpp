@@ -6,10 +6,16 @@ namespace game {
 
 OcclusionFullWinExtend::OcclusionFullWinExtend() { modalAlpha = 0; }
 
-void OcclusionFullWinExtend::Close() {
+void OcclusionFullWinExtend::Close(bool hideOnly) {
     _isClosing = true;
     UIStacker::OcclusionFullWinUpdate(false);
-    WindowExtend::Close();
+    WindowExtend::Close(hideOnly);
+}
+
+void OcclusionFullWinExtend::ReShow(const std::vector<Payload>& values) {
+    _isClosing = false;
+    WindowExtend::ReShow(values);
+    UIStacker::OcclusionFullWinUpdate(false);
 }
 
 void OcclusionFullWinExtend::OnInit() {

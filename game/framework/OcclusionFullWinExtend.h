@@ -12,10 +12,13 @@ public:
     OcclusionFullWinExtend();
 
     // Marks the window closing, lets the next full-screen window below become the shown
-    // one, then closes as any window.
-    void Close() override;
-    using WindowExtend::Close;
+    // one, then closes as any window. Every way of closing (close button, back key,
+    // modal layer, Close()) comes through Close(bool).
+    void Close() override { Close(false); }
+    void Close(bool hideOnly) override;
     bool IsOnClosing() const { return _isClosing; }
+    // Shown again after being kept hidden: no longer closing, and the top page again.
+    void ReShow(const std::vector<Payload>& values) override;
 
     // UIStacker's verdict: `show` true when this is the topmost full-screen window.
     virtual void OnOcclusUpdate(bool show) { OnUpdateOcclus(show); }

@@ -80,8 +80,9 @@ public:
     virtual void OnModalLayerClick(engine::ui::EventContext& context);
     // Closes through WindowManager (disposing the window).
     virtual void Close();
-    // Stores the flag, then closes through WindowManager.
-    void Close(bool hideOnly);
+    // Stores the flag, then closes through WindowManager (the back key and the modal
+    // layer close this way).
+    virtual void Close(bool hideOnly);
     virtual void OnStandFadeOut() {}
     virtual void OnCloseBtnClick(engine::ui::EventContext& context);
 

@@ -62,6 +62,25 @@ TEST_F(UIStackerTest, TheCloseButtonOfAPageGoesThroughTheOcclusionClose) {
     EXPECT_TRUE(Visible(WindowId::RACING_WHEEL));
 }
 
+TEST_F(UIStackerTest, TheBackKeyAndAKeptHiddenPageRestackToo) {
+    TestPage::setup = [](TestPage& p) {
+        p.closeWhenEscape = true;
+        p.onlyHideWhenClose = true;
+    };
+    WindowManager::Open(WindowId::RACING_WHEEL);
+    WindowManager::Open(WindowId::FINISH);
+    input_->Back();
+    Frame();
+    EXPECT_FALSE(Page(WindowId::FINISH)->isShowing());
+    EXPECT_TRUE(Visible(WindowId::RACING_WHEEL));
+
+    // Shown again: on top, not closing, and the race page is covered once more.
+    WindowManager::Open(WindowId::FINISH);
+    EXPECT_FALSE(Page(WindowId::FINISH)->IsOnClosing());
+    EXPECT_TRUE(Visible(WindowId::FINISH));
+    EXPECT_FALSE(Visible(WindowId::RACING_WHEEL));
+}
+
 TEST_F(UIStackerTest, HiddenAllTellsEveryPageToHide) {
     WindowManager::Open(WindowId::RACING_WHEEL);
     WindowManager::Open(WindowId::FINISH);

@@ -187,7 +187,7 @@ TEST_P(FadeInTest, TheContentMovesInWhileTheWindowFadesInThenTakesTouches) {
     EXPECT_LT(w->alpha(), 1.0f);
     EXPECT_EQ(w->shownCount, 0);
     EXPECT_FALSE(pane->touchable());
-    // Part way home (the back-out ease may overshoot, never stays at the start).
+    // On its way home (the back-out ease may overshoot, never stays at the start).
     EXPECT_NE(pane->x() * 1000 + pane->y() + pane->scaleX(), c.x * 1000 + c.y + c.scale);
 
     RunFor(0.3);
