@@ -6,12 +6,17 @@
 #include <string>
 
 #include "app/RunSession.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/render/Quality.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlDevice.h"
+#include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
 
 namespace app {
@@ -40,11 +45,29 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     engine::Quality::SetTargetFrameRate(45);
     engine::Quality::SetResolutionScale(0.7f);
 
+    // Sound and the device's services for the length of the run; they go back to the
+    // headless ones before the window closes (SdlDevice reads the window).
+    struct PlatformServices {
+        explicit PlatformServices(engine::SdlWindow& w) {
+            engine::Audio::SetSystem(engine::OpenSdlAudio());
+            engine::Device::SetBackend(std::make_unique<engine::SdlDevice>(w));
+        }
+        ~PlatformServices() {
+            engine::Audio::SetSystem(nullptr);
+            engine::Device::SetBackend(nullptr);
+        }
+        PlatformServices(const PlatformServices&) = delete;
+        PlatformServices& operator=(const PlatformServices&) = delete;
+    } services(window);
+
     SessionSetup setup;
     setup.kind = "window";
     setup.defaultDataDir = engine::SdlWindow::UserDataFolder();
     setup.simulatedClock = screenshot;
-    setup.plug = [&](engine::Engine& engine) { engine.SetRenderer(std::move(renderer)); };
+    setup.plug = [&](engine::Engine& engine) {
+        engine.SetRenderer(std::move(renderer));
+        engine.SetInputSource(std::make_unique<engine::SdlInput>(window));
+    };
     status = RunSession(options, setup, [&](engine::Engine& engine) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(
             options.frameTimesPath.empty() ? nullptr : std::fopen(options.frameTimesPath.c_str(), "w"), &std::fclose);

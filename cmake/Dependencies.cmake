@@ -15,6 +15,8 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Window, GL context and events (engine_sdl only; never linked by tests).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Sound mixing and WAV/OGG/MP3 decoding for the window run (engine_sdl only).
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 if(ROLL_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

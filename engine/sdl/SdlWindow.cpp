@@ -79,8 +79,18 @@ void SdlWindow::PollEvents(Engine& engine) {
                 default: break;
             }
         }
-        for (auto& listener : listeners_) listener(event);
+        for (auto& entry : listeners_) entry.second(event);
     }
+}
+
+int SdlWindow::AddEventListener(EventListener listener) {
+    const int id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void SdlWindow::RemoveEventListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void SdlWindow::DrawableSize(int& width, int& height) const {

@@ -5,6 +5,7 @@
 // listeners (the SDL input and device parts hang there).
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -37,7 +38,9 @@ public:
     // goes to the listeners in the order they were added.
     void PollEvents(Engine& engine);
     using EventListener = std::function<void(const SDL_Event&)>;
-    void AddEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
+    // Returns an id for RemoveEventListener (a listener that dies before the window).
+    int AddEventListener(EventListener listener);
+    void RemoveEventListener(int id);
 
     // Drawable size in pixels (may differ from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
@@ -54,7 +57,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool minimised_ = false;
-    std::vector<EventListener> listeners_;
+    std::vector<std::pair<int, EventListener>> listeners_;
+    int nextListenerId_ = 1;
 };
 
 }  // namespace engine

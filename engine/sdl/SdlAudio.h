@@ -1,0 +1,77 @@
+#pragma once
+// SdlAudio: the audio backend of window runs, on SDL2_mixer (44.1 kHz stereo). Music and
+// effects are two groups of mixer channels; each AudioSource's voice holds one channel of
+// its group while it plays, one-shots take a free one (or the oldest). Clips are decoded
+// from their file (WAV, OGG, MP3) on first play and kept. Every call also goes through a
+// HeadlessAudio, so a window run writes the same "audio" trace entries as a headless one.
+//   Audio::SetSystem(OpenSdlAudio());
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/HeadlessAudio.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlAudio final : public AudioSystem {
+public:
+    // Use OpenSdlAudio: it falls back to a silent system when there is no device.
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the audio device and the mixer; false with the reason in `problem`.
+    bool Open(std::string& problem);
+
+    void Play(VoiceId voice, AudioChannel channel, const AudioClip& clip, bool loop, float volume) override;
+    void PlayOneShot(AudioChannel channel, const AudioClip& clip, float volume) override;
+    void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+
+private:
+    static constexpr int kMusicChannels = 4;     // mixer channels 0..3
+    static constexpr int kEffectChannels = 28;   // the rest
+    static constexpr int kChannels = kMusicChannels + kEffectChannels;
+
+    struct ChunkFree {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    using Chunk = std::unique_ptr<Mix_Chunk, ChunkFree>;
+
+    struct Voice {
+        int channel = -1;  // the mixer channel it holds, -1 none
+    };
+    struct Owner {
+        bool voice = false;  // held by a voice (not a one-shot or free)
+        VoiceId id = 0;
+    };
+
+    Mix_Chunk* Load(const AudioClip& clip);
+    // A channel of `group` for a new sound: a free one, else the oldest playing.
+    int TakeChannel(AudioChannel group);
+    // The channel the voice holds, or -1 when it has none (any more).
+    int ChannelOf(VoiceId voice) const;
+    void Release(VoiceId voice);
+
+    HeadlessAudio trace_;  // the same trace entries and call rules as a headless run
+    bool open_ = false;
+    bool sdlAudio_ = false;  // SDL's audio part started by this object
+    std::unordered_map<std::string, Chunk> chunks_;  // by resource path; null: cannot be decoded
+    std::unordered_map<VoiceId, Voice> voices_;
+    std::array<Owner, kChannels> owners_{};
+};
+
+// The window run's audio: SdlAudio on the default device, or, when there is no usable
+// device (no sound server, SDL_AUDIODRIVER=dummy), one warning and a HeadlessAudio that
+// accepts every call and plays nothing.
+std::unique_ptr<AudioSystem> OpenSdlAudio();
+
+}  // namespace engine
