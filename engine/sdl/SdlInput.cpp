@@ -75,11 +75,20 @@ void SdlInput::Handle(const SDL_Event& event) {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             tracker_.MouseMoved({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, out);
             break;
+        // ...and the other way round, where the platform turns mouse clicks into touches
+        // (touchId SDL_MOUSE_TOUCHID): the mouse events already carry those.
         case SDL_FINGERDOWN:
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
             tracker_.FingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}, multiTouchEnabled(), out);
             break;
-        case SDL_FINGERMOTION: tracker_.FingerMoved(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}, out); break;
-        case SDL_FINGERUP: tracker_.FingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}, out); break;
+        case SDL_FINGERMOTION:
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            tracker_.FingerMoved(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}, out);
+            break;
+        case SDL_FINGERUP:
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            tracker_.FingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}, out);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const std::optional<KeyCode> key = KeyOf(event.key.keysym.scancode);
