@@ -62,8 +62,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                    "User data folder (settings database, crash log); default: a fresh temporary folder");
     cli.add_option("--data-root", o.dataRoot, "Packaged data folder (default: the data/ folder of the build)")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many simulated seconds")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* maxSecondsOption =
+        cli.add_option("--max-seconds", o.maxSeconds,
+                       "Stop after this many simulated seconds (window runs: only when given)")
+            ->check(CLI::PositiveNumber);
     cli.add_option("--frame-dt", o.frameDt, "Simulated frame time in seconds")->check(CLI::Range(1e-4, 1.0));
     double clock = 0.0;
     CLI::Option* clockOption =
@@ -104,6 +106,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         return {std::nullopt, 2};
     }
     if (clockOption->count() > 0) o.clock = clock;
+    o.maxSecondsGiven = maxSecondsOption->count() > 0;
     if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
     if (screenshotOption->count() > 0 && o.headless) {
         std::cerr << "rollgame: --screenshot needs a window; leave out --headless\n"

@@ -13,7 +13,8 @@ struct RunOptions {
     std::uint64_t seed = 1;              // all game randomness comes from this
     std::string dataDir;                 // user data folder; empty = fresh temporary folder
     std::string dataRoot;                // packaged data folder (default: the source tree's data/)
-    double maxSeconds = 600.0;           // simulated seconds before the run stops
+    double maxSeconds = 600.0;           // simulated seconds before a headless run stops
+    bool maxSecondsGiven = false;        // window runs stop only when --max-seconds was given
     double frameDt = 1.0 / 45.0;         // simulated frame time, seconds
     std::optional<double> clock;         // wall clock at start, seconds since 1970
     std::string tracePath;               // "" = no trace, "-" = standard output

@@ -86,7 +86,10 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
             }
             engine.Frame(dt);
             if (requested && !gl->capturePending()) return gl->lastCaptureOk() ? 0 : 1;
-            if (engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.maxSeconds) break;
+            if (options.maxSecondsGiven &&
+                engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.maxSeconds) {
+                break;
+            }
             if (frameTimes) std::fprintf(frameTimes.get(), "%.6f\n", pacer.SinceLast());
             // Screenshots run on fixed simulated frames as fast as they draw; play runs on
             // real time, capped.
