@@ -150,19 +150,12 @@ std::span<const std::string_view> ResourceTraits<Material>::Extensions() { retur
 
 std::shared_ptr<const Material> ResourceTraits<Material>::Read(const std::filesystem::path& file,
                                                                std::string_view path) {
-    std::optional<std::string> bytes = resources::ReadWholeFile(file);
-    if (!bytes) return nullptr;
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*bytes);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Errorf("{}: not valid JSON: {}", file.string(), e.what());
-        return nullptr;
-    }
+    std::optional<nlohmann::json> json = resources::ReadJsonFile(file);  // logs why not
+    if (!json) return nullptr;
     auto material = std::make_shared<Material>();
     material->name = path;
     std::string problem;
-    if (!MaterialFromJson(json, *material, problem)) {
+    if (!MaterialFromJson(*json, *material, problem)) {
         Log::Errorf("{}: not a material: {}", file.string(), problem);
         return nullptr;
     }

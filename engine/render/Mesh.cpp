@@ -140,19 +140,12 @@ bool MeshFromJson(const nlohmann::json& json, Mesh& mesh, std::string& problem) 
 std::span<const std::string_view> ResourceTraits<Mesh>::Extensions() { return kMeshExtensions; }
 
 std::shared_ptr<const Mesh> ResourceTraits<Mesh>::Read(const std::filesystem::path& file, std::string_view path) {
-    std::optional<std::string> bytes = resources::ReadWholeFile(file);
-    if (!bytes) return nullptr;
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*bytes);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Errorf("{}: not valid JSON: {}", file.string(), e.what());
-        return nullptr;
-    }
+    std::optional<nlohmann::json> json = resources::ReadJsonFile(file);  // logs why not
+    if (!json) return nullptr;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = path;
     std::string problem;
-    if (!MeshFromJson(json, *mesh, problem)) {
+    if (!MeshFromJson(*json, *mesh, problem)) {
         Log::Errorf("{}: not a mesh: {}", file.string(), problem);
         return nullptr;
     }
