@@ -102,6 +102,17 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     }
 };
 
+// A colour as data writes it: [r, g, b] (opaque) or [r, g, b, a], each 0-1.
+inline constexpr std::string_view kColorExpects = "a colour [r, g, b] or [r, g, b, a]";
+inline bool ReadColor(const nlohmann::json& j, glm::vec4& out) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    for (const auto& v : j) {
+        if (!v.is_number()) return false;
+    }
+    out = glm::vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+    return true;
+}
+
 // Lists: an array whose every element reads as V. `badIndex` names the first bad element.
 template <class V>
 struct Codec<std::vector<V>> {

@@ -12,16 +12,8 @@ namespace {
 constexpr std::array<std::string_view, 1> kMaterialExtensions = {".json"};
 
 bool ReadColor(const nlohmann::json& j, std::string_view key, glm::vec4& out, std::string& problem) {
-    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        bool numbers = true;
-        for (const auto& v : j) numbers = numbers && v.is_number();
-        if (numbers) {
-            out = glm::vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                            j.size() == 4 ? j[3].get<float>() : 1.0f);
-            return true;
-        }
-    }
-    problem = fmt::format("\"{}\" must be a colour [r, g, b] or [r, g, b, a], got {}", key, field::Describe(j));
+    if (field::ReadColor(j, out)) return true;
+    problem = fmt::format("\"{}\" must be {}, got {}", key, field::kColorExpects, field::Describe(j));
     return false;
 }
 

@@ -18,18 +18,9 @@ void ReadColor(const nlohmann::json& block, const char* key, const char* where, 
                std::string& problems) {
     auto it = block.find(key);
     if (it == block.end()) return;
-    const auto& j = *it;
-    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        bool numbers = true;
-        for (const auto& v : j) numbers = numbers && v.is_number();
-        if (numbers) {
-            out = glm::vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                            j.size() == 4 ? j[3].get<float>() : 1.0f);
-            return;
-        }
-    }
-    Problem(problems, fmt::format("settings.{}{}: expects a colour [r, g, b] or [r, g, b, a], got {}", where, key,
-                                  field::Describe(j)));
+    if (field::ReadColor(*it, out)) return;
+    Problem(problems, fmt::format("settings.{}{}: expects {}, got {}", where, key, field::kColorExpects,
+                                  field::Describe(*it)));
 }
 
 void ReadNumber(const nlohmann::json& block, const char* key, const char* where, float& out, std::string& problems) {
