@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -25,6 +26,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/services/CrashReportFile.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/UIFrameDriver.h"
 #include "game/GameComponents.h"
 
 namespace app {
@@ -106,6 +108,10 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
             engine.SetPhysics(std::move(physics));
             if (setup.plug) setup.plug(engine);
         }
+        // The UI is driven once per frame, after the game's updates and before drawing.
+        engine::GameObject* ui = engine::GameObject::Create("UIFrameDriver");
+        ui->AddComponent<engine::ui::UIFrameDriver>();
+        engine::Object::DontDestroyOnLoad(ui);
         engine::Trace::Emit("run", {{"op", "start"}, {"seed", options.seed}, {"scene", options.scene},
                                     {"data_dir", dataDir.string()}});
         if (!engine.physics()) {
