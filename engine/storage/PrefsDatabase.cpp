@@ -253,52 +253,40 @@ void PrefsDatabase::LogFailure(std::string_view what, std::string_view key) {
     Log::Errorf("Prefs: {} \"{}\" in \"{}\" failed: {}", what, key, label_, sqlite3_errmsg(db_.get()));
 }
 
-std::optional<int> PrefsDatabase::GetInt(std::string_view key) {
+template <class Read>
+auto PrefsDatabase::WithRow(std::string_view key, Read read) {
     sqlite3_stmt* s = select_.get();
     ResetOnExit reset{s};
     if (BindText(s, 1, key) != SQLITE_OK) {
         LogFailure("reading", key);
-        return std::nullopt;
+        return read(nullptr);
     }
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return std::nullopt;
-        sqlite3_int64 value = sqlite3_column_int64(s, 0);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return read(s);
+    if (rc != SQLITE_DONE) LogFailure("reading", key);
+    return read(nullptr);
+}
+
+std::optional<int> PrefsDatabase::GetInt(std::string_view key) {
+    return WithRow(key, [](sqlite3_stmt* row) -> std::optional<int> {
+        if (!row || sqlite3_column_type(row, 0) != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 value = sqlite3_column_int64(row, 0);
         if (value < INT_MIN || value > INT_MAX) return std::nullopt;  // not written by SetInt
         return static_cast<int>(value);
-    }
-    if (rc != SQLITE_DONE) LogFailure("reading", key);
-    return std::nullopt;
+    });
 }
 
 std::optional<std::string> PrefsDatabase::GetString(std::string_view key) {
-    sqlite3_stmt* s = select_.get();
-    ResetOnExit reset{s};
-    if (BindText(s, 1, key) != SQLITE_OK) {
-        LogFailure("reading", key);
-        return std::nullopt;
-    }
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return std::nullopt;
-        const unsigned char* text = sqlite3_column_text(s, 0);
-        int bytes = sqlite3_column_bytes(s, 0);
+    return WithRow(key, [](sqlite3_stmt* row) -> std::optional<std::string> {
+        if (!row || sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::nullopt;
+        const unsigned char* text = sqlite3_column_text(row, 0);
+        const int bytes = sqlite3_column_bytes(row, 0);
         return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
-    }
-    if (rc != SQLITE_DONE) LogFailure("reading", key);
-    return std::nullopt;
+    });
 }
 
 bool PrefsDatabase::Has(std::string_view key) {
-    sqlite3_stmt* s = select_.get();
-    ResetOnExit reset{s};
-    if (BindText(s, 1, key) != SQLITE_OK) {
-        LogFailure("reading", key);
-        return false;
-    }
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("reading", key);
-    return rc == SQLITE_ROW;
+    return WithRow(key, [](sqlite3_stmt* row) { return row != nullptr; });
 }
 
 bool PrefsDatabase::RunWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key) {

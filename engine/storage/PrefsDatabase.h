@@ -75,12 +75,15 @@ public:
     PrefsDatabase(Token, SqlitePtr db, std::string label);
 
 private:
-
     // Prepares the cached statements; false (and `reason` set) on failure.
     bool Prepare(std::string& reason, int& code);
     // Steps a write statement whose parameters are bound, then resets it.
     bool RunWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key);
     void LogFailure(std::string_view what, std::string_view key);
+    // Looks `key` up and hands its row to `read`, or null when the key is absent or the
+    // lookup failed (logged); the statement is reset afterwards.
+    template <class Read>
+    auto WithRow(std::string_view key, Read read);
 
     SqlitePtr db_;
     std::string label_;
