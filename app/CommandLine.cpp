@@ -93,6 +93,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                        "(window runs; frames of --frame-dt)");
     cli.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which --screenshot is taken")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--ui-preview", o.uiPreview,
+                   "Show the UI component Package/Component (data/UI/Package) full-screen over a plain "
+                   "background; with --screenshot, write a PNG of it")
+        ->check([](const std::string& text) {
+            const auto slash = text.find('/');
+            return slash != std::string::npos && slash > 0 && slash + 1 < text.size()
+                       ? std::string()
+                       : "expects Package/Component, e.g. Lobby/FinishFrame";
+        });
     cli.add_option("--frame-times", o.frameTimesPath,
                    "Window runs: write each frame's work time in seconds (engine and drawing, before the "
                    "frame-rate wait) to FILE, one per line");

@@ -28,6 +28,7 @@ struct RunOptions {
     std::string scriptPath;              // headless input script (JSON array of steps); "" = none
     std::string language;                // system language as the game sees it; "" = the device's
     std::string country;                 // device country code; "" = the device's
+    std::string uiPreview;               // "Package/Component" shown full-screen by the UI previewer; "" = none
 };
 
 struct ParseResult {

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "app/UiPreview.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -119,6 +121,9 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
         } else if (!engine::SceneManager::LoadScene(options.scene)) {
             std::cerr << "rollgame: cannot load the start scene 'scenes/" << options.scene << "' from "
                       << engine::Resources::Root().string() << " (see the log above)\n";
+            status = 1;
+        } else if (std::string problem; !options.uiPreview.empty() && !ShowUiPreview(options.uiPreview, problem)) {
+            std::cerr << "rollgame: --ui-preview " << options.uiPreview << ": " << problem << "\n";
             status = 1;
         } else {
             status = loop(engine);

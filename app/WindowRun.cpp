@@ -18,6 +18,7 @@
 #include "engine/sdl/SdlDevice.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/ui/UIConfig.h"
 
 namespace app {
 
@@ -59,6 +60,14 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
         PlatformServices(const PlatformServices&) = delete;
         PlatformServices& operator=(const PlatformServices&) = delete;
     } services(window);
+
+    // UI layout measures text with the fonts it is drawn with, for the length of the run.
+    struct TextMeasuring {
+        explicit TextMeasuring(const engine::GlRenderer& r) { engine::ui::UIConfig::SetTextMeasurer(r.textMeasurer()); }
+        ~TextMeasuring() { engine::ui::UIConfig::SetTextMeasurer(nullptr); }
+        TextMeasuring(const TextMeasuring&) = delete;
+        TextMeasuring& operator=(const TextMeasuring&) = delete;
+    } measuring(*gl);
 
     SessionSetup setup;
     setup.kind = "window";

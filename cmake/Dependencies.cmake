@@ -17,6 +17,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # Sound mixing and WAV/OGG/MP3 decoding for the window run (engine_sdl only).
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# TrueType text (HarfBuzz shaping, right-to-left) for the UI in window runs (engine_sdl only).
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 if(ROLL_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -12,6 +12,9 @@
 #include "engine/render/Quality.h"
 #include "engine/sdl/GlShaders.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/TtfText.h"
+#include "engine/sdl/UiRenderer.h"
+#include "engine/ui/GRoot.h"
 
 namespace engine {
 namespace {
@@ -64,6 +67,8 @@ GLint U(GLuint program, const char* name) { return glGetUniformLocation(program,
 GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {}
 
 GlRenderer::~GlRenderer() {
+    ui_.reset();
+    if (uiProgram_) glDeleteProgram(uiProgram_);
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -122,7 +127,19 @@ bool GlRenderer::Init(std::string& problem) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glUseProgram(meshProgram_);
     glUniform1i(U(meshProgram_, "uTexture"), 0);
+
+    uiProgram_ = Link(gl::kUiVertex, gl::kUiFragment, problem);
+    if (!uiProgram_) return false;
+    fonts_ = std::make_shared<TtfFonts>();
+    ui_ = std::make_unique<UiRenderer>(fonts_);
+    ui_->Init(uiProgram_, [this](const std::shared_ptr<const Texture>& texture) { return Bind(texture); });
     return true;
+}
+
+std::size_t GlRenderer::lastUiBatchCount() const { return ui_ ? ui_->lastBatchCount() : 0; }
+
+std::shared_ptr<ui::TextMeasurer> GlRenderer::textMeasurer() const {
+    return fonts_ ? std::make_shared<TtfTextMeasurer>(fonts_) : nullptr;
 }
 
 void GlRenderer::EnsureTarget(int width, int height) {
@@ -461,6 +478,11 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // The UI last, over the 3D scene and its billboards, at window resolution.
+    ui::GRoot& root = ui::GRoot::inst();
+    root.CollectDrawItems(uiItems_);
+    ui_->Draw(uiItems_, root.contentScaleFactor(), width, height);
     if (!captureFile_.empty()) Capture(width, height);
     window_.SwapBuffers();
     if (++frames_ % 300 == 0) DropUnused();

@@ -2,8 +2,9 @@
 // GlRenderer: draws the loaded scenes with OpenGL (3.3 core, kept to the ES 3.0 subset):
 // sky (gradient or cube), lit and unlit meshes with fog, then camera-facing billboards, each
 // particle system in one draw from a vertex buffer reused frame to frame. The scene is drawn
-// into an offscreen target at the resolution scale and stretched to the window. Can write
-// the finished frame to a PNG.
+// into an offscreen target at the resolution scale and stretched to the window; the UI
+// (GRoot's draw list) is drawn over it at full window resolution. Can write the finished
+// frame to a PNG.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,10 +13,17 @@
 
 #include "engine/core/EngineHooks.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine::ui {
+class TextMeasurer;
+}
 
 namespace engine {
 
 class SdlWindow;
+class TtfFonts;
+class UiRenderer;
 
 class GlRenderer final : public RenderSystem {
 public:
@@ -34,6 +42,12 @@ public:
 
     // Items drawn in the last frame (meshes, billboards), for the start-up line and benchmarks.
     std::size_t lastDrawCount() const { return lastDrawCount_; }
+    // UI items and the draw calls they took in the last frame.
+    std::size_t lastUiItemCount() const { return uiItems_.size(); }
+    std::size_t lastUiBatchCount() const;
+
+    // Measures text with the fonts the UI is drawn with (for UIConfig::SetTextMeasurer).
+    std::shared_ptr<ui::TextMeasurer> textMeasurer() const;
 
 private:
     struct GpuMesh {
@@ -77,6 +91,11 @@ private:
     // The cube sky's texture and the faces it was made from (id and version per face).
     unsigned cubeProgram_ = 0, cubeTexture_ = 0;
     std::uint64_t cubeFaceIds_[6] = {}, cubeFaceVersions_[6] = {};
+    // The UI over the frame: its fonts, renderer and the draw list, reused each frame.
+    std::shared_ptr<TtfFonts> fonts_;
+    std::unique_ptr<UiRenderer> ui_;
+    unsigned uiProgram_ = 0;
+    std::vector<ui::UIDrawItem> uiItems_;
     std::string captureFile_;
     bool lastCaptureOk_ = true;
     std::size_t lastDrawCount_ = 0;

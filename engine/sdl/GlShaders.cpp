@@ -102,4 +102,34 @@ void main() {
 }
 )";
 
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // window pixels, top-left origin, y down
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGray;     // 1 = draw desaturated
+uniform vec2 uScreen;                    // window size, pixels
+out vec2 vUv;
+out vec4 vColor;
+out float vGray;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vGray = aGray;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vGray;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (vGray > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+    fragColor = c;
+}
+)";
+
 }  // namespace engine::gl

@@ -17,5 +17,9 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // The cube sky: the same triangle, looking the view direction up in a cube map.
 extern const char* const kCubeSkyFragment;
+// The UI: 2D vertices in window pixels (top-left origin), colour x texture, optionally
+// desaturated (grayed elements).
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
 
 }  // namespace engine::gl

@@ -15,17 +15,21 @@ void GGraph::DrawRect(float w, float h, float lineSize, Color lineColor, Color f
     fill_ = fillColor;
 }
 
-void GGraph::DrawRoundRect(float w, float h, Color fillColor, float cornerRadius) {
+void GGraph::DrawRoundRect(float w, float h, Color fillColor, float cornerRadius, float lineSize, Color lineColor) {
     SetSize(w, h);
     shape_ = ShapeType::RoundRect;
     fill_ = fillColor;
     corner_ = cornerRadius;
+    lineSize_ = lineSize;
+    lineColor_ = lineColor;
 }
 
-void GGraph::DrawEllipse(float w, float h, Color fillColor) {
+void GGraph::DrawEllipse(float w, float h, Color fillColor, float lineSize, Color lineColor) {
     SetSize(w, h);
     shape_ = ShapeType::Ellipse;
     fill_ = fillColor;
+    lineSize_ = lineSize;
+    lineColor_ = lineColor;
 }
 
 void GGraph::DrawPolygon(std::vector<Vec2> points, Color fillColor, float lineSize, Color lineColor) {

@@ -18,8 +18,8 @@ public:
     ~GGraph() override;
 
     void DrawRect(float w, float h, float lineSize, Color lineColor, Color fillColor);
-    void DrawRoundRect(float w, float h, Color fillColor, float cornerRadius);
-    void DrawEllipse(float w, float h, Color fillColor);
+    void DrawRoundRect(float w, float h, Color fillColor, float cornerRadius, float lineSize = 0, Color lineColor = {});
+    void DrawEllipse(float w, float h, Color fillColor, float lineSize = 0, Color lineColor = {});
     // Points in local coordinates, in order around the outline.
     void DrawPolygon(std::vector<Vec2> points, Color fillColor, float lineSize = 0, Color lineColor = {});
     void Clear() { shape_ = ShapeType::Empty; }

@@ -86,8 +86,10 @@ std::unique_ptr<GObject> BuildElement(const PackageItem& owner, const ElementDes
             Vec2 size = e.size.value_or(Vec2{0, 0});
             switch (e.shape) {
                 case ShapeType::Rect: g->DrawRect(size.x, size.y, e.lineSize, e.lineColor, e.fillColor); break;
-                case ShapeType::RoundRect: g->DrawRoundRect(size.x, size.y, e.fillColor, e.corner); break;
-                case ShapeType::Ellipse: g->DrawEllipse(size.x, size.y, e.fillColor); break;
+                case ShapeType::RoundRect:
+                    g->DrawRoundRect(size.x, size.y, e.fillColor, e.corner, e.lineSize, e.lineColor);
+                    break;
+                case ShapeType::Ellipse: g->DrawEllipse(size.x, size.y, e.fillColor, e.lineSize, e.lineColor); break;
                 case ShapeType::Polygon: g->DrawPolygon(e.points, e.fillColor, e.lineSize, e.lineColor); break;
                 case ShapeType::Empty: break;
             }

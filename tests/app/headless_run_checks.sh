@@ -108,6 +108,14 @@ user_data_folder)
     expect_exit 0 --headless --max-seconds 1 --data-dir "$work/user"
     [ -f "$work/user/prefs.db" ] || fail "no settings database in the user data folder"
     ;;
+ui_preview)
+    expect_exit 0 --headless --ui-preview Preview/Main --max-seconds 0.5
+    expect_exit 1 --headless --ui-preview NoSuchPackage/Main --max-seconds 0.5
+    grep -q "UI/NoSuchPackage" "$work/err" || fail "a missing preview package is not named: $(cat "$work/err")"
+    expect_exit 1 --headless --ui-preview Preview/NoSuchComponent --max-seconds 0.5
+    grep -q "NoSuchComponent" "$work/err" || fail "a missing preview component is not named: $(cat "$work/err")"
+    expect_exit 2 --headless --ui-preview Preview
+    ;;
 *)
     fail "unknown case $case_name"
     ;;
