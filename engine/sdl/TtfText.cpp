@@ -168,12 +168,21 @@ TTF_Font* TtfFonts::Get(std::string_view font, int pixelSize, bool bold, bool it
 
 float TtfTextMeasurer::MeasureWidth(std::string_view utf8, const ui::TextStyle& style) {
     const int px = static_cast<int>(std::lround(style.size));
-    TTF_Font* font = fonts_->Get(style.font, px, style.bold, style.italic, false, utf8);
-    if (!font) return fallback_.MeasureWidth(utf8, style);
-    scratch_.assign(utf8);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return fallback_.MeasureWidth(utf8, style);
-    return static_cast<float>(w) * (style.size / static_cast<float>(std::max(px, 1))) +
+    // Mixed-script text is drawn run by run, each in the font that has its letters.
+    char32_t first = 0;
+    if (DetectScript(utf8, first) != Script::Latin) ui::SplitBidiRuns(utf8, runs_);
+    else runs_.assign(1, ui::BidiRun{0, utf8.size(), false});
+    int total = 0;
+    for (const ui::BidiRun& run : runs_) {
+        const std::string_view part = utf8.substr(run.begin, run.end - run.begin);
+        TTF_Font* font = fonts_->Get(style.font, px, style.bold, style.italic, false, part);
+        if (!font) return fallback_.MeasureWidth(utf8, style);
+        scratch_.assign(part);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return fallback_.MeasureWidth(utf8, style);
+        total += w;
+    }
+    return static_cast<float>(total) * (style.size / static_cast<float>(std::max(px, 1))) +
            style.letterSpacing * static_cast<float>(ui::CountCodePoints(utf8));
 }
 

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <vector>
+
+#include "engine/ui/BidiRuns.h"
 #include "engine/ui/TextMeasurer.h"
 
 struct _TTF_Font;
@@ -53,6 +56,7 @@ public:
 private:
     std::shared_ptr<TtfFonts> fonts_;
     std::string scratch_;  // null-terminated copy of the measured text, reused
+    std::vector<ui::BidiRun> runs_;
     ui::FixedAdvanceMeasurer fallback_;  // when no font file exists at all
 };
 

@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdl/TtfText.h"
+#include "engine/ui/BidiRuns.h"
 
 namespace engine {
 namespace {
@@ -80,6 +81,80 @@ const UiRenderer::SpriteTexture& UiRenderer::Sprite(const std::string& path) {
     return sprites_.emplace(key, std::move(s)).first->second;
 }
 
+SDL_Surface* UiRenderer::RenderRun(const ui::UIDrawItem& item, std::string_view text, bool rightToLeft,
+                                   int pixelSize, int outline, int* ascent) {
+    TTF_Font* font = fonts_->Get(item.font, pixelSize, item.bold, item.italic, rightToLeft, text);
+    if (!font) return nullptr;
+    if (ascent) *ascent = TTF_FontAscent(font);
+    scratch_.assign(text);
+    const int style = TTF_GetFontStyle(font);
+    if (item.underline) TTF_SetFontStyle(font, style | TTF_STYLE_UNDERLINE);
+    TTF_SetFontOutline(font, outline);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontOutline(font, 0);
+    TTF_SetFontStyle(font, style);
+    if (!drawn) {
+        Log::Warnf("text: cannot draw '{}' ({})", scratch_, TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    return rgba;
+}
+
+SDL_Surface* UiRenderer::RenderLine(const ui::UIDrawItem& item, int pixelSize, int outline) {
+    if (!item.rightToLeft) return RenderRun(item, item.text, false, pixelSize, outline, nullptr);
+    ui::SplitBidiRuns(item.text, runs_);
+    if (runs_.size() == 1) return RenderRun(item, item.text, runs_[0].rightToLeft, pixelSize, outline, nullptr);
+    // Each run shaped in its own direction, then laid from the right edge leftwards; with an
+    // outline, neighbours overlap by its width so the outline matches the plain text.
+    // Runs may come from different fonts (digits from the Latin one): they share a baseline.
+    runSurfaces_.clear();
+    runAscents_.clear();
+    int width = 2 * outline, ascent = 0;
+    for (const ui::BidiRun& run : runs_) {
+        int a = 0;
+        SDL_Surface* part = RenderRun(item, std::string_view(item.text).substr(run.begin, run.end - run.begin),
+                                      run.rightToLeft, pixelSize, outline, &a);
+        runSurfaces_.push_back(part);
+        runAscents_.push_back(a);
+        if (!part) continue;
+        width += part->w - 2 * outline;
+        ascent = std::max(ascent, a);
+    }
+    int height = 0;
+    for (std::size_t i = 0; i < runSurfaces_.size(); ++i)
+        if (runSurfaces_[i]) height = std::max(height, ascent - runAscents_[i] + runSurfaces_[i]->h);
+    SDL_Surface* line = width > 0 && height > 0
+                            ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)
+                            : nullptr;
+    int x = width;
+    for (std::size_t i = 0; i < runSurfaces_.size(); ++i) {
+        SDL_Surface* part = runSurfaces_[i];
+        if (!part) continue;
+        x -= part->w - 2 * outline;
+        const int top = ascent - runAscents_[i];
+        if (line) {
+            // The text is white: only coverage matters, and overlapping outlines keep the larger.
+            const int left = x - outline;
+            for (int row = 0; row < part->h && top + row < line->h; ++row) {
+                const auto* src = static_cast<const std::uint8_t*>(part->pixels) + row * part->pitch;
+                auto* dst = static_cast<std::uint8_t*>(line->pixels) + (top + row) * line->pitch;
+                for (int col = 0; col < part->w; ++col) {
+                    const int dx = left + col;
+                    if (dx < 0 || dx >= line->w) continue;
+                    std::uint8_t* d = dst + dx * 4;
+                    d[0] = d[1] = d[2] = 255;
+                    d[3] = std::max(d[3], src[col * 4 + 3]);
+                }
+            }
+        }
+        SDL_FreeSurface(part);
+    }
+    runSurfaces_.clear();
+    return line;
+}
+
 const UiRenderer::TextTexture& UiRenderer::Text(const ui::UIDrawItem& item, int pixelSize, int outline) {
     std::uint64_t key = std::hash<std::string>{}(item.text);
     key = Mix(key, std::hash<std::string>{}(item.font));
@@ -96,35 +171,21 @@ const UiRenderer::TextTexture& UiRenderer::Text(const ui::UIDrawItem& item, int 
     t.text = item.text;
     t.font = item.font;
     t.lastFrame = frame_;
-    TTF_Font* font = item.text.empty()
-                         ? nullptr
-                         : fonts_->Get(item.font, pixelSize, item.bold, item.italic, item.rightToLeft, item.text);
-    if (font) {
-        const int style = TTF_GetFontStyle(font);
-        if (item.underline) TTF_SetFontStyle(font, style | TTF_STYLE_UNDERLINE);
-        TTF_SetFontOutline(font, outline);
-        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, item.text.c_str(), SDL_Color{255, 255, 255, 255});
-        TTF_SetFontOutline(font, 0);
-        TTF_SetFontStyle(font, style);
-        SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (rgba) {
-            glGenTextures(1, &t.id);
-            glBindTexture(GL_TEXTURE_2D, t.id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            t.width = rgba->w;
-            t.height = rgba->h;
-            SDL_FreeSurface(rgba);
-        } else {
-            Log::Warnf("text: cannot draw '{}' ({})", item.text, TTF_GetError());
-        }
-        if (drawn) SDL_FreeSurface(drawn);
+    SDL_Surface* rgba = item.text.empty() ? nullptr : RenderLine(item, pixelSize, outline);
+    if (rgba) {
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t.width = rgba->w;
+        t.height = rgba->h;
+        SDL_FreeSurface(rgba);
     }
     if (it != texts_.end()) {
         if (it->second.id) glDeleteTextures(1, &it->second.id);

@@ -8,11 +8,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/sdl/UiGeometry.h"
+#include "engine/ui/BidiRuns.h"
 #include "engine/ui/UIDrawList.h"
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -65,6 +69,12 @@ private:
     const SpriteTexture& Sprite(const std::string& path);
     // The text's texture at `pixelSize`, with an outline of `outline` pixels when > 0.
     const TextTexture& Text(const ui::UIDrawItem& item, int pixelSize, int outline);
+    // The text of `item` rasterised in white (RGBA), right-to-left lines run by run; null
+    // when nothing can be drawn. The caller frees it.
+    SDL_Surface* RenderLine(const ui::UIDrawItem& item, int pixelSize, int outline);
+    // One run in one direction; `ascent` (if given) gets its font's ascent, pixels.
+    SDL_Surface* RenderRun(const ui::UIDrawItem& item, std::string_view text, bool rightToLeft, int pixelSize,
+                           int outline, int* ascent);
     void AddText(const ui::UIDrawItem& item, float scale, float alpha, const Scissor& scissor);
     void DropUnusedText();
 
@@ -77,6 +87,10 @@ private:
     std::vector<Batch> batches_;
     std::unordered_map<std::uint64_t, TextTexture> texts_;
     std::unordered_map<std::uint64_t, SpriteTexture> sprites_;
+    std::vector<ui::BidiRun> runs_;              // reused while rasterising right-to-left lines
+    std::vector<SDL_Surface*> runSurfaces_;
+    std::vector<int> runAscents_;
+    std::string scratch_;                        // null-terminated run text
     std::uint64_t frame_ = 0;
 };
 
