@@ -214,7 +214,11 @@ void UiGeometry::Image(const ui::UIDrawItem& item, int textureWidth, int texture
     const float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
     Rect src = item.source;
     if (src.width <= 0 || src.height <= 0) src = {0, 0, tw, th};
-    const Rect uv{src.x / tw, src.y / th, src.width / tw, src.height / th};
+    // Half a texel in from the source's edges, so linear filtering never reaches the
+    // neighbouring sprite of an atlas (or wraps round to the far side of the texture).
+    const float insetX = std::min(0.5f, src.width * 0.25f), insetY = std::min(0.5f, src.height * 0.25f);
+    const Rect uv{(src.x + insetX) / tw, (src.y + insetY) / th, (src.width - 2 * insetX) / tw,
+                  (src.height - 2 * insetY) / th};
     const Rect& r = item.local;
     const float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
 
@@ -262,8 +266,8 @@ void UiGeometry::Image(const ui::UIDrawItem& item, int textureWidth, int texture
     }
     const std::array<float, 4> xs = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
     const std::array<float, 4> ys = {r.y, r.y + top, r.y + r.height - bottom, r.y + r.height};
-    const std::array<float, 4> us = {src.x, src.x + s9.x, src.x + s9.x + s9.width, src.x + src.width};
-    const std::array<float, 4> vs = {src.y, src.y + s9.y, src.y + s9.y + s9.height, src.y + src.height};
+    const std::array<float, 4> us = {src.x + insetX, src.x + s9.x, src.x + s9.x + s9.width, src.x + src.width - insetX};
+    const std::array<float, 4> vs = {src.y + insetY, src.y + s9.y, src.y + s9.y + s9.height, src.y + src.height - insetY};
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t col = 0; col < 3; ++col) {
             const Rect cell{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
