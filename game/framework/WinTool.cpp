@@ -3,18 +3,21 @@
 #include <string>
 
 #include "game/framework/WindowManager.h"
+#include "game/ui/generated/CommonBinder.h"
+#include "game/ui/generated/LobbyBinder.h"
+#include "game/ui/generated/PreloadBinder.h"
 
 namespace game {
 
 const std::vector<WinTool::Package>& WinTool::Table() {
     static const std::vector<Package> table = {
         {"Preload",
-         {"PreloadBinder", nullptr},
+         {"PreloadBinder", &PreloadBinder::BindAll},
          {
              {WindowId::PRELOAD, "PreloadFrame", {}},  // PreloadWindow
          }},
         {"Common",
-         {"CommonBinder", nullptr},
+         {"CommonBinder", &CommonBinder::BindAll},
          {
              {WindowId::ASK, "AskWindow", {}},                    // AskWindow
              {WindowId::SIGN_IN, "SignInFrame", {}},              // SignInWindow
@@ -26,7 +29,7 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              {WindowId::USE_TIP_EFFECT, "UseTipEffectFrame", {}}, // UseTipEffectWindow
          }},
         {"Lobby",
-         {"LobbyBinder", nullptr},
+         {"LobbyBinder", &LobbyBinder::BindAll},
          {
              // Full-screen ones (OcclusionFullWinExtend): RACING_WHEEL_SKIN, FINISH,
              // RACING_WHEEL, RACING_WHEEL_BOX, OFF_LINE_COIN.
