@@ -1,6 +1,7 @@
 #include "engine/render/RenderFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -15,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/ui/GoWrapper.h"
 
 namespace engine {
 namespace {
@@ -76,23 +78,48 @@ void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
 
     for (Scene* scene : {active, SceneManager::GetDontDestroyOnLoadScene()}) {
         if (!scene) continue;
-        for (std::size_t i = 0; i < scene->rootCount(); ++i) Visit(*scene->GetRoot(i), out);
+        for (std::size_t i = 0; i < scene->rootCount(); ++i) Visit(*scene->GetRoot(i), out, false);
     }
     // Billboards blend over what is behind them: far ones first.
     std::sort(out.billboards.begin(), out.billboards.end(),
               [](const BillboardItem& a, const BillboardItem& b) { return a.distance > b.distance; });
 }
 
-void RenderFrameBuilder::AddParticles(const ParticleSystem& system, const ParticleSystemRenderer* look,
+void RenderFrameBuilder::BuildForSubtree(GameObject& root, RenderFrame& out) {
+    out.opaque.clear();
+    out.billboards.clear();
+    out.particles.clear();
+    out.hasLight = false;
+    out.hasCamera = false;
+    out.view = glm::mat4(1.0f);
+    out.projection = glm::mat4(1.0f);
+    // Far behind the UI plane: distances then order billboards by depth along +z.
+    out.cameraPosition = glm::vec3(0.0f, 0.0f, -1.0e4f);
+    out.cameraRight = glm::vec3(1, 0, 0);
+    out.cameraUp = glm::vec3(0, 1, 0);
+    out.settings = settings_;
+    out.settings.fog = false;
+    Visit(root, out, true);
+    std::sort(out.billboards.begin(), out.billboards.end(),
+              [](const BillboardItem& a, const BillboardItem& b) { return a.distance > b.distance; });
+}
+
+void RenderFrameBuilder::AddParticles(const ParticleSystem& system, const ParticleSystemRenderer* look, bool forUi,
                                       RenderFrame& out) {
     const std::span<const Particle> live = system.particles();
+    // In the UI the hosted object's scale turns metres into UI units, sizes included.
+    float sizeScale = 1.0f;
+    if (forUi) {
+        const glm::vec3 s = system.transform().lossyScale();
+        sizeScale = (std::abs(s.x) + std::abs(s.y)) * 0.5f;
+    }
     const glm::mat4 toWorld = system.simulationToWorld();
     const auto first = static_cast<std::uint32_t>(out.particles.size());
     glm::vec3 sum(0.0f);
     for (const Particle& p : live) {
         ParticleQuad q;
         q.position = glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
-        q.size = p.size;
+        q.size = p.size * sizeScale;
         q.rotation = glm::radians(p.rotation);
         q.color = p.color;
         q.distance = glm::length(q.position - out.cameraPosition);
@@ -112,8 +139,9 @@ void RenderFrameBuilder::AddParticles(const ParticleSystem& system, const Partic
     out.billboards.push_back(std::move(b));
 }
 
-void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out) {
+void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
+    if (!forUi && object.layer() == ui::kUiHostedLayer) return;
     const MeshFilter* filter = nullptr;
     const MeshRenderer* renderer = nullptr;
     const ParticleSystem* particles = nullptr;
@@ -169,10 +197,10 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out) {
         out.opaque.push_back(std::move(d));
     }
     if (particles && particles->particleCount() > 0 && (!particleRenderer || particleRenderer->enabled)) {
-        AddParticles(*particles, particleRenderer, out);
+        AddParticles(*particles, particleRenderer, forUi, out);
     }
     Transform& t = object.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i)->gameObject(), out);
+    for (std::size_t i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i)->gameObject(), out, forUi);
 }
 
 }  // namespace engine

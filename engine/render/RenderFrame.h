@@ -83,11 +83,20 @@ public:
 
     // Fills `out` for a view of `aspect` (width / height). Keeps the vectors' storage, so a
     // steady scene allocates nothing here.
+    // Skips objects hosted in the UI (roots on ui::kUiHostedLayer, with all below them).
     void Build(float aspect, RenderFrame& out);
+    // Fills `out` with what `root` and the objects below it draw (the hosted-layer skip does
+    // not apply), for drawing an object hosted in the UI. The view is the UI's: x right,
+    // y up, looking along +z; `out` gets that camera basis, no camera matrices (the caller
+    // places the subtree) and no fog. Particle sizes are multiplied by their system's scale
+    // (x and y averaged), as the root's scale maps metres to UI units. Keeps the vectors'
+    // storage like Build.
+    void BuildForSubtree(GameObject& root, RenderFrame& out);
 
 private:
-    void Visit(GameObject& object, RenderFrame& out);
-    void AddParticles(const ParticleSystem& system, const ParticleSystemRenderer* look, RenderFrame& out);
+    // `forUi`: a subtree build (hosted roots not skipped, particle sizes scaled).
+    void Visit(GameObject& object, RenderFrame& out, bool forUi);
+    void AddParticles(const ParticleSystem& system, const ParticleSystemRenderer* look, bool forUi, RenderFrame& out);
 
     int listenerId_ = -1;
     bool settingsStale_ = true;

@@ -15,6 +15,7 @@
 #include "engine/sdl/TtfText.h"
 #include "engine/sdl/UiRenderer.h"
 #include "engine/ui/GRoot.h"
+#include "engine/ui/GoWrapper.h"
 
 namespace engine {
 namespace {
@@ -133,6 +134,9 @@ bool GlRenderer::Init(std::string& problem) {
     fonts_ = std::make_shared<TtfFonts>();
     ui_ = std::make_unique<UiRenderer>(fonts_);
     ui_->Init(uiProgram_, [this](const std::shared_ptr<const Texture>& texture) { return Bind(texture); });
+    ui_->SetNativeDrawer([this](const ui::UIDrawItem& item, float scale, int width, int height) {
+        DrawHosted(item, scale, width, height);
+    });
     return true;
 }
 
@@ -285,16 +289,16 @@ void GlRenderer::DrawCubeSky() {
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
 }
 
-void GlRenderer::UploadParticles() {
-    const std::size_t quads = frame_.particles.size();
+void GlRenderer::UploadParticles(const RenderFrame& frame) {
+    const std::size_t quads = frame.particles.size();
     if (quads == 0) return;
     constexpr std::size_t kFloatsPerQuad = 4 * kFloatsPerVertex;
     if (particleVertices_.size() < quads * kFloatsPerQuad) particleVertices_.resize(quads * kFloatsPerQuad);
     static constexpr float kCorners[4][4] = {{-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 1, 1}, {0.5f, 0.5f, 1, 0}, {-0.5f, 0.5f, 0, 0}};
-    const glm::vec3 right = frame_.cameraRight, up = frame_.cameraUp;
+    const glm::vec3 right = frame.cameraRight, up = frame.cameraUp;
     const glm::vec3 facing = glm::cross(right, up);
     float* v = particleVertices_.data();
-    for (const ParticleQuad& q : frame_.particles) {
+    for (const ParticleQuad& q : frame.particles) {
         const float c = std::cos(q.rotation) * q.size, s = std::sin(q.rotation) * q.size;
         // The quad's own axes on screen, turned by the particle's rotation.
         const glm::vec3 ax = right * c + up * s, ay = up * c - right * s;
@@ -330,22 +334,26 @@ void GlRenderer::UploadParticles() {
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawOpaque() {
-    const RenderSettings& s = frame_.settings;
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored) {
+    const RenderSettings& s = frame.settings;
+    if (inUi) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    }
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The view mirrors z (the world is left-handed: +z forward), which turns front faces
     // clockwise on screen.
-    glFrontFace(GL_CW);
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_);
-    const glm::mat4 viewProjection = frame_.projection * frame_.view;
+    const glm::mat4 viewProjection = frame.projection * frame.view;
     glUniformMatrix4fv(U(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(U(meshProgram_, "uCameraPosition"), 1, glm::value_ptr(frame_.cameraPosition));
-    glUniform3fv(U(meshProgram_, "uLightDirection"), 1, glm::value_ptr(frame_.lightDirection));
-    const glm::vec3 light = frame_.hasLight ? glm::vec3(frame_.lightColor) : glm::vec3(0.0f);
+    glUniform3fv(U(meshProgram_, "uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+    glUniform3fv(U(meshProgram_, "uLightDirection"), 1, glm::value_ptr(frame.lightDirection));
+    const glm::vec3 light = frame.hasLight ? glm::vec3(frame.lightColor) : glm::vec3(0.0f);
     glUniform3fv(U(meshProgram_, "uLightColor"), 1, glm::value_ptr(light));
     glUniform3fv(U(meshProgram_, "uAmbient"), 1, glm::value_ptr(glm::vec3(s.ambientLight)));
     glUniform1i(U(meshProgram_, "uFog"), s.fog ? 1 : 0);
@@ -354,7 +362,7 @@ void GlRenderer::DrawOpaque() {
     glActiveTexture(GL_TEXTURE0);
     const GLint model = U(meshProgram_, "uModel"), normal = U(meshProgram_, "uNormalMatrix"),
                 color = U(meshProgram_, "uColor"), lit = U(meshProgram_, "uLit"), uv = U(meshProgram_, "uUvTransform");
-    for (const DrawItem& d : frame_.opaque) {
+    for (const DrawItem& d : frame.opaque) {
         const GpuMesh& g = Upload(d.mesh);
         const Material* m = d.material;
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
@@ -373,8 +381,8 @@ void GlRenderer::DrawOpaque() {
     }
 }
 
-void GlRenderer::DrawBillboards() {
-    if (frame_.billboards.empty()) return;
+void GlRenderer::DrawBillboards(const RenderFrame& frame) {
+    if (frame.billboards.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -384,11 +392,11 @@ void GlRenderer::DrawBillboards() {
     glUniform4f(U(meshProgram_, "uUvTransform"), 1, 1, 0, 0);
     const GLint model = U(meshProgram_, "uModel"), color = U(meshProgram_, "uColor"),
                 normal = U(meshProgram_, "uNormalMatrix");
-    const glm::vec3 forward = glm::cross(frame_.cameraRight, frame_.cameraUp);
+    const glm::vec3 forward = glm::cross(frame.cameraRight, frame.cameraUp);
     glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
-    UploadParticles();
+    UploadParticles(frame);
     glActiveTexture(GL_TEXTURE0);
-    for (const BillboardItem& b : frame_.billboards) {
+    for (const BillboardItem& b : frame.billboards) {
         if (b.particleCount > 0) {
             // Vertices are already in world space, facing the camera.
             glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
@@ -402,8 +410,8 @@ void GlRenderer::DrawBillboards() {
         }
         const GpuMesh& g = Upload(b.mesh);
         glm::mat4 m(1.0f);
-        m[0] = glm::vec4(frame_.cameraRight * b.scale.x, 0.0f);
-        m[1] = glm::vec4(frame_.cameraUp * b.scale.y, 0.0f);
+        m[0] = glm::vec4(frame.cameraRight * b.scale.x, 0.0f);
+        m[1] = glm::vec4(frame.cameraUp * b.scale.y, 0.0f);
         m[2] = glm::vec4(forward, 0.0f);
         m[3] = glm::vec4(b.position, 1.0f);
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
@@ -414,6 +422,60 @@ void GlRenderer::DrawBillboards() {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// A hosted object lives in its holder's space: its root's world origin sits at the centre
+// of the holder's box, x right, y up, and 1 world unit of the subtree (its root's own scale
+// included) is 1 UI unit, so an effect scaled by 100 shows a 1 m particle 100 UI units wide.
+// It is drawn with the holder's transform, times the UI content scale into window pixels,
+// under an orthographic view (depth flattened, no depth test), clipped to the item's clip
+// and faded by its alpha.
+void GlRenderer::DrawHosted(const ui::UIDrawItem& item, float scale, int width, int height) {
+    const auto* wrapper = dynamic_cast<const ui::GoWrapper*>(item.native);
+    GameObject* target = wrapper ? wrapper->target() : nullptr;
+    if (!target) return;
+    builder_.BuildForSubtree(*target, hostedFrame_);
+    if (hostedFrame_.opaque.empty() && hostedFrame_.billboards.empty()) return;
+    // Meshes are lit by the scene's light, as if the UI plane stood in the world unturned.
+    hostedFrame_.hasLight = frame_.hasLight;
+    hostedFrame_.lightDirection = frame_.lightDirection;
+    hostedFrame_.lightColor = frame_.lightColor;
+    for (DrawItem& d : hostedFrame_.opaque) d.color.a *= item.alpha;
+    for (BillboardItem& b : hostedFrame_.billboards) b.color.a *= item.alpha;
+
+    // world -> holder local: y flipped, z flattened, origin at the box centre.
+    glm::mat4 toLocal(1.0f);
+    toLocal[1][1] = -1.0f;
+    toLocal[2][2] = 0.0f;
+    toLocal[3] = glm::vec4(item.local.x + item.local.width * 0.5f, item.local.y + item.local.height * 0.5f, 0, 1);
+    // holder local -> UI root (the 2D affine) -> window pixels.
+    const ui::Affine& t = item.transform;
+    glm::mat4 toPixels(1.0f);
+    toPixels[0] = glm::vec4(t.a * scale, t.b * scale, 0, 0);
+    toPixels[1] = glm::vec4(t.c * scale, t.d * scale, 0, 0);
+    toPixels[3] = glm::vec4(t.tx * scale, t.ty * scale, 0, 1);
+    // window pixels (top-left origin) -> clip space.
+    glm::mat4 ortho(1.0f);
+    ortho[0][0] = 2.0f / static_cast<float>(width);
+    ortho[1][1] = -2.0f / static_cast<float>(height);
+    ortho[3] = glm::vec4(-1.0f, 1.0f, 0.0f, 1.0f);
+    hostedFrame_.view = glm::mat4(1.0f);
+    hostedFrame_.projection = ortho * toPixels * toLocal;
+    const bool mirrored = t.a * t.d - t.b * t.c < 0;
+
+    const float cx0 = std::max(0.0f, std::floor(item.clip.x * scale));
+    const float cy0 = std::max(0.0f, std::floor(item.clip.y * scale));
+    const float cx1 = std::min(static_cast<float>(width), std::ceil((item.clip.x + item.clip.width) * scale));
+    const float cy1 = std::min(static_cast<float>(height), std::ceil((item.clip.y + item.clip.height) * scale));
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<int>(cx0), height - static_cast<int>(cy1), static_cast<int>(cx1 - cx0),
+              static_cast<int>(cy1 - cy0));
+    DrawOpaque(hostedFrame_, true, mirrored);
+    glDisable(GL_DEPTH_TEST);
+    DrawBillboards(hostedFrame_);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::Capture(int width, int height) {
@@ -469,8 +531,8 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, w, h);
     DrawSky();
-    DrawOpaque();
-    DrawBillboards();
+    DrawOpaque(frame_);
+    DrawBillboards(frame_);
     lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
 
     // Stretch the scaled frame to the window.

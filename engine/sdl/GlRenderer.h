@@ -4,7 +4,8 @@
 // particle system in one draw from a vertex buffer reused frame to frame. The scene is drawn
 // into an offscreen target at the resolution scale and stretched to the window; the UI
 // (GRoot's draw list) is drawn over it at full window resolution. Can write the finished
-// frame to a PNG.
+// frame to a PNG. Objects hosted in UI holders (ui::GoWrapper) are drawn in the UI pass at
+// their holder, in painter's order with the other UI items (see DrawHosted).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,15 +68,20 @@ private:
     void EnsureTarget(int width, int height);
     void DrawSky();
     void DrawCubeSky();
-    void UploadParticles();
-    void DrawOpaque();
-    void DrawBillboards();
+    void UploadParticles(const RenderFrame& frame);
+    // `inUi`: a hosted object drawn over the UI (no depth test); `mirrored`: its placement
+    // flips handedness, so front faces wind the other way.
+    void DrawOpaque(const RenderFrame& frame, bool inUi = false, bool mirrored = false);
+    void DrawBillboards(const RenderFrame& frame);
+    // Draws the object hosted by a NativeObject draw item over the UI at its holder.
+    void DrawHosted(const ui::UIDrawItem& item, float scale, int width, int height);
     void Capture(int width, int height);
     void DropUnused();
 
     SdlWindow& window_;
     RenderFrameBuilder builder_;
     RenderFrame frame_;
+    RenderFrame hostedFrame_;  // reused for each object hosted in the UI
     unsigned meshProgram_ = 0, skyProgram_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;

@@ -61,7 +61,7 @@ void UiRenderer::Commit(std::size_t first, unsigned texture, const Scissor& scis
     if (end <= first) return;
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.texture == texture && last.scissor == scissor && last.first + last.count == first) {
+        if (!last.native && last.texture == texture && last.scissor == scissor && last.first + last.count == first) {
             last.count += end - first;
             return;
         }
@@ -272,21 +272,44 @@ void UiRenderer::Draw(const std::vector<ui::UIDrawItem>& items, float scale, int
                 AddText(item, scale, item.alpha, scissor);
                 break;
             case ui::UIDrawKind::NativeObject:
-                break;  // hosted 3D objects and effects are drawn by the scene renderer
+                // Ends the batch before it, so what follows is drawn over the object.
+                if (drawNative_ && item.native) batches_.push_back({0, scissor, first, 0, &item});
+                break;
         }
     }
     if (frame_ % kTextKeepFrames == 0) DropUnusedText();
 
     const auto& vertices = geometry_.vertices();
-    if (vertices.empty()) return;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (vertices.size() > vboCapacity_) {
-        vboCapacity_ = std::max(vertices.size(), vboCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
+    if (batches_.empty()) return;
+    if (!vertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        if (vertices.size() > vboCapacity_) {
+            vboCapacity_ = std::max(vertices.size(), vboCapacity_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(UiVertex)), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                        vertices.data());
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data());
+    BeginUiState(width, height);
+    for (const Batch& b : batches_) {
+        if (b.native) {
+            drawNative_(*b.native, scale, width, height);
+            BeginUiState(width, height);
+            continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glScissor(b.scissor.x, b.scissor.y, b.scissor.width, b.scissor.height);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
 
+void UiRenderer::BeginUiState(int width, int height) {
+    glBindVertexArray(vao_);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -297,15 +320,6 @@ void UiRenderer::Draw(const std::vector<ui::UIDrawItem>& items, float scale, int
     glUseProgram(program_);
     glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
-    for (const Batch& b : batches_) {
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        glScissor(b.scissor.x, b.scissor.y, b.scissor.width, b.scissor.height);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
 }
 
 }  // namespace engine

@@ -28,6 +28,10 @@ public:
     // Uploads a texture (once per version) and returns its GL name; null gives white.
     using TextureBinder = std::function<unsigned(const std::shared_ptr<const Texture>&)>;
 
+    // Draws a NativeObject item (a hosted 3D object) at its place in the painter's order,
+    // given the UI scale and the framebuffer size in pixels. UI GL state is set again after.
+    using NativeDrawer = std::function<void(const ui::UIDrawItem& item, float scale, int width, int height)>;
+
     explicit UiRenderer(std::shared_ptr<TtfFonts> fonts);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -35,6 +39,8 @@ public:
 
     // `program` is linked from the UI shaders; `bind` resolves sprite textures.
     void Init(unsigned program, TextureBinder bind);
+    // Without a drawer NativeObject items are skipped.
+    void SetNativeDrawer(NativeDrawer draw) { drawNative_ = std::move(draw); }
 
     // Draws `items` (UI root coordinates, times `scale` for pixels) into the bound
     // framebuffer of `width` x `height` pixels.
@@ -52,6 +58,7 @@ private:
         unsigned texture = 0;
         Scissor scissor;
         std::size_t first = 0, count = 0;  // vertices
+        const ui::UIDrawItem* native = nullptr;  // set: no vertices, draw this hosted object
     };
     struct TextTexture {
         std::string text, font;  // what it shows, to tell hash collisions apart
@@ -77,9 +84,12 @@ private:
                            int outline, int* ascent);
     void AddText(const ui::UIDrawItem& item, float scale, float alpha, const Scissor& scissor);
     void DropUnusedText();
+    // Sets the GL state the UI batches are drawn with.
+    void BeginUiState(int width, int height);
 
     std::shared_ptr<TtfFonts> fonts_;
     TextureBinder bind_;
+    NativeDrawer drawNative_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int screenUniform_ = -1;
     std::size_t vboCapacity_ = 0;  // vertices

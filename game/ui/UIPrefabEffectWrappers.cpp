@@ -7,7 +7,7 @@
 #include "engine/ui/GGraph.h"
 #include "game/framework/Callback.h"
 #include "game/framework/TimeManager.h"
-#include "game/ui/GoWrapper.h"
+#include "engine/ui/GoWrapper.h"
 #include "game/ui/TypedComponent.h"
 
 namespace game {
@@ -62,7 +62,7 @@ void UIPrefabEffectWrappers::Show() {
         if (_wrapper) {
             _wrapper->SetTarget(instance);
         } else {
-            auto wrapper = std::make_unique<GoWrapper>(instance);
+            auto wrapper = std::make_unique<engine::ui::GoWrapper>(instance);
             _wrapper = wrapper.get();
             if (gpHolder) {
                 gpHolder->SetNativeObject(std::move(wrapper));

@@ -15,9 +15,11 @@
 #include "engine/core/Template.h"
 #include "game/ui/generated/UIPrefabEffectWrappersBase.h"
 
-namespace game {
-
+namespace engine::ui {
 class GoWrapper;
+}
+
+namespace game {
 
 class UIPrefabEffectWrappers : public UIPrefabEffectWrappersBase {
 public:
@@ -52,13 +54,13 @@ public:
     glm::vec2 _sizeStand{0, 0};        // template reference size, UI pixels; (0, 0): no fitting
     float fixRatio = 100;              // base scale of the instance (UI pixels per metre)
     bool _autoRemove = false;          // the end step stops and hides
-    GoWrapper* _wrapper = nullptr;     // owned by gpHolder (or by this component without one)
+    engine::ui::GoWrapper* _wrapper = nullptr;     // owned by gpHolder (or by this component without one)
 
 private:
     void Show();
     void OnPlayEnd();
 
-    std::unique_ptr<GoWrapper> ownWrapper_;  // only when the package has no "gpHolder"
+    std::unique_ptr<engine::ui::GoWrapper> ownWrapper_;  // only when the package has no "gpHolder"
 };
 
 }  // namespace game

@@ -16,7 +16,7 @@
 #include "engine/ui/UIPackage.h"
 #include "game/framework/TestHooks.h"
 #include "game/framework/TimeManager.h"
-#include "game/ui/GoWrapper.h"
+#include "engine/ui/GoWrapper.h"
 #include "game/ui/UIPrefabEffectWrappers.h"
 #include "tests/game/ui/generated/UIEffectBox.h"
 
@@ -56,7 +56,7 @@ protected:
         for (int i = 0, n = static_cast<int>(seconds * 8 + 0.5f); i < n; ++i) TimeManager::Update(0.125f);
     }
     engine::GameObject* Hosted() const {
-        auto* wrapper = dynamic_cast<GoWrapper*>(fx->gpHolder->nativeObject());
+        auto* wrapper = dynamic_cast<engine::ui::GoWrapper*>(fx->gpHolder->nativeObject());
         return wrapper ? wrapper->target() : nullptr;
     }
 
