@@ -22,6 +22,19 @@ namespace {
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, colour 4, uv 2
 
+// Meshes and particle quads share one vertex layout (above) on attributes 0-3 of the
+// bound vertex array and buffer.
+void SetVertexLayout() {
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[4] = {3, 3, 4, 2};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
+    }
+}
+
 bool Compile(GLenum kind, const char* body, GLuint& shader, std::string& problem) {
     const std::string source = gl::VersionHeader(false) + body;
     const char* text = source.c_str();
@@ -108,16 +121,7 @@ bool GlRenderer::Init(std::string& problem) {
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
-    {
-        const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        const int sizes[4] = {3, 3, 4, 2};
-        std::size_t offset = 0;
-        for (GLuint a = 0; a < 4; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-            offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
-        }
-    }
+    SetVertexLayout();
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao_);
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -193,14 +197,7 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>&
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const int sizes[4] = {3, 3, 4, 2};
-    std::size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-        offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
-    }
+    SetVertexLayout();
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(mesh->indices.size());
     g.version = mesh->version();
