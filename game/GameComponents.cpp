@@ -1,11 +1,17 @@
 #include "game/GameComponents.h"
 
 #include "game/framework/Core.h"
+#include "game/race/RaceComponents.h"
+#include "game/track/TrackComponents.h"
+#include "game/wheels/WheelComponents.h"
 
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Core>("Core");
+    RegisterRaceComponents(registry);
+    RegisterWheelComponents(registry);
+    RegisterTrackComponents(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// AssetPrefabsManager: the race scene's lists of templates, skies and colours (track
+// pieces, wheels by skin id, finish slot, effects), set in the scene file as resource
+// paths. Registers itself as inst() when created.
+#include <memory>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class Material;
+class Template;
+class Texture;
+}  // namespace engine
+
+namespace game {
+
+class AssetPrefabsManager : public engine::Behaviour {
+public:
+    using TemplatePtr = std::shared_ptr<const engine::Template>;
+
+    // The live instance of the race scene, or null.
+    static AssetPrefabsManager* inst() { return inst_; }
+
+    std::vector<TemplatePtr> roadList;    // whole-track templates of single-piece levels
+    std::vector<TemplatePtr> wheelList;   // wheel templates by skin id
+    std::vector<std::shared_ptr<const engine::Material>> skyBoxList;  // skies, used in turn
+    std::vector<glm::vec4> fogColorList;     // fog colour per sky (0-1 RGBA)
+    std::vector<glm::vec4> roadColorList_3;  // colour of road material 3 per sky
+    std::vector<glm::vec4> roadColorList_4;  // colour of road material 4 per sky
+    TemplatePtr endObj;                      // one finish slot
+    std::vector<std::shared_ptr<const engine::Texture>> endPosSprite;  // digit sprites 0-9
+    TemplatePtr endSpeedEff;                 // final-acceleration trail
+    TemplatePtr roadStartPoint;              // not used by the race
+    TemplatePtr roadEndPoint;                // not used by the race
+    std::vector<TemplatePtr> lstAllRoad;     // pieces of multi-piece levels by piece id
+    std::vector<int> lstAllRoadLength;       // length along z of each piece (metres)
+    TemplatePtr aerate;                      // charge pickup
+    TemplatePtr aerateEff;                   // effect when a charge pickup is taken
+    TemplatePtr perfectUiEff;                // start effect
+    TemplatePtr perfectWheelEff;             // boost effect on the wheel (animator bool "stop")
+    TemplatePtr glassEff;                    // glass-break effect
+    std::shared_ptr<const engine::Material> matSkinBg;  // skin-collection display
+    std::shared_ptr<const engine::Material> matSkinUp;
+    std::vector<TemplatePtr> lstScreen;      // not used by the race
+    std::vector<TemplatePtr> lstScreenObj;   // not used by the race
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline AssetPrefabsManager* inst_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#pragma once
+// GameControl: owns one race in the race scene. Builds the level's four-lane track, wheels,
+// charge pickups, key and finish slots; starts the wheels on the start signal; follows the
+// player with the camera rig and keeps the wheel list sorted by race position every physics
+// step; rebuilds for the next level (NextLevel) or replays the same track (GameClose).
+// Child 0 of its object marks the track start, child 1 is the finish root.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/effects/ParticleCurves.h"
+#include "game/framework/Payload.h"
+
+namespace engine {
+class Animator;
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class EndCollider;
+class WheelControl;
+class WheelPlayer;
+
+class GameControl : public engine::Behaviour {
+public:
+    static constexpr std::string_view WHEEL_PATH = "Prefabs/Wheel{0}";
+    static constexpr std::string_view AI_DATA_PATH = "LevelData/Ai/{0}_{1}";
+    static constexpr std::string_view RANKING_NAME = "RankingName/rankingName";
+
+    // The live race controller, or null outside the race scene.
+    static GameControl* inst() { return inst_; }
+
+    GameControl();
+    ~GameControl() override;
+
+    // --- Scene set-up --------------------------------------------------------------------
+    engine::Ref<engine::Transform> _cameraParent;  // camera rig: parent of the main camera
+    engine::Ref<engine::Animator> cameraAnim;      // main camera's animator (bool "onMove")
+    // Shapes the field-of-view tweens of the finish run: value 0-1 over time 0-1.
+    engine::LifeCurve cameraAnimCur;
+    int _skyBoxNum = 0;                            // index of the next sky
+    glm::vec3 _cameraPos{2.8f, 3.28f, -11.52f};    // home position of the camera rig
+
+    // --- The race ------------------------------------------------------------------------
+    WheelPlayer* _wheel = nullptr;                 // the player's wheel; null until created
+    glm::vec3 _cameraToWheelDis{0.0f};             // rig minus player wheel at creation
+    // All wheels: lane order after a build (0 = player), race order during a race (0 =
+    // leader). This very object is the payload of UPDATE_RANKING / UPDATE_PROGRESS_BAR.
+    std::vector<WheelControl*> _lstAllGamePlayer;
+    std::vector<engine::Ref<engine::GameObject>> _lstAllRanKingName;  // name tags, lane order
+    std::vector<engine::Ref<engine::GameObject>> _lstAerateEff;       // charge pickups
+    std::vector<EndCollider*> _lstendPos;          // the ten finish slots
+    bool endPosCreated = false;                    // _lstendPos has been built (it is "null" before)
+    engine::Ref<engine::GameObject> _objKey;       // the level's key pickup
+    float _keyPos = 0.0f;                          // z of the key
+    bool onPass = true;              // no race running, or the player crossed the end line
+    bool onSpeed = false;            // the player's final acceleration runs
+    bool onUpdateProgressBar = false;// from the player's start until every wheel finished
+    glm::vec3 _sceneStartPoint{0.0f};// world position of child 0
+    int _levelNumber = 1;            // the player's level (CharModel::GetLevel)
+    float _runWayLength = 0.0f;      // z of the end line
+    int _useToolType = 0;            // skin id of the player's wheel
+    int aerateNum = 0;               // charge pickups created for the level
+    int aerateGet = 0;               // charge pickups the player collected this run
+    glm::vec3 _CameraTargetPos{0.0f};// last camera target
+    engine::Ref<engine::Transform> road;  // root of all track pieces
+    std::vector<std::string> lstName;     // AI names not yet given out
+    bool lstNameCreated = false;          // lstName has been filled once
+    bool onBridge = false;                // the level has bridge pieces
+
+    // --- Operations ----------------------------------------------------------------------
+    void NextLevel();
+    void GameClose();
+    void GameStart(const Payload& obj);
+    std::string GetAiName();
+    void CheckOffLineCoin();
+    void KeyAnimShow();
+    int GetEndPosCoin(int num) const;
+    void SetBridge();
+    void onWheelSkinChangd(const Payload& obj);
+    void EditorUpdateWheelSpeed();
+    void AddWheelSpeed();
+    void MaxWheelSpeed();
+
+    // Track assembly.
+    void CreateScene(int num);                      // single-piece level
+    void CreateScene(const std::vector<int>& length);  // multi-piece level
+    void CreateWheel();
+    void UpdateEndPos(bool onNext);
+    void CreateEndPos();
+    void InitEndPosNow();                           // what the InitEndPos routine does
+    void CreateAerate(const glm::vec3& pos);
+    void UpdateAerate(bool onDes);
+    void ResetBridge(const std::vector<int>& length);
+    void ChangeSkyBox();
+    static void SetColor(engine::GameObject& obj, const glm::vec4& newColor);
+
+    // --- Engine callbacks ----------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    void Init(bool onNext);
+    void DestroyScene();
+    void DestroyWheel();
+    void InitAiName();
+    void UpdateRanking();
+
+    static inline GameControl* inst_ = nullptr;
+};
+
+}  // namespace game

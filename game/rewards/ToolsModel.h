@@ -1,0 +1,66 @@
+#pragma once
+// ToolsModel: the wheel skins ("tools"): the catalogue from "bundle/toolsData", the owned
+// skins, the skin in use, and the chest keys with the per-level key pickups. Every change is
+// stored at once. Process-wide: reached through inst().
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/framework/ModelBase.h"
+#include "game/framework/Singleton.h"
+
+namespace game {
+
+// One catalogue entry; only `type` (the skin id) is used by the game.
+struct ToolsTypeData {
+    int type = 0;
+    std::string bgImageName;
+    std::string brushImageName;
+    std::string cornerImageName;
+    std::vector<int> lstBrushColor;
+};
+
+class ToolsModel : public ModelBase, public Singleton<ToolsModel> {
+public:
+    static constexpr std::string_view kToolsAllGetKey = "TOOLS_ALL_GET";
+    static constexpr std::string_view kToolsUseKey = "TOOLS_USE";
+    static constexpr std::string_view kCntKeyKey = "cnt_key";
+    static constexpr std::string_view kBoxKeysCntKey = "box_keys_cnt";
+    static constexpr std::string_view kLevelGetKeyFormat = "LEVEL_GET_KEY{0}";
+
+    explicit ToolsModel(CreateKey);
+
+    // The catalogue keyed by skin id. Its entries come in file order; ids are 0..N-1.
+    std::map<int, ToolsTypeData> dicToolsData;
+    // Catalogue ids in file order (the map above is ordered by id).
+    std::vector<int> catalogueOrder;
+
+    // Reads the catalogue and the owned skins; the first start owns and uses skin 0.
+    void LoadData();
+    void InitlstNoToolsData();
+    void SaveTools(int id);
+    void SaveUseTools(int id);
+    int GetUseTools() const { return _useTools; }
+    const std::vector<int>& GetToolsData() const { return _lstGetToolsData; }
+    const std::vector<int>& GetNoToolsData() const { return _lstNoToolsData; }
+    int toolNumber() const { return static_cast<int>(_lstGetToolsData.size()); }
+    bool Unlock(int id) const;
+    bool GetLastTools() const;
+    int RandmoGetNoTool() const;
+
+    int cntKeys() const;
+    void SetCntKeys(int value);
+    void AddBoxKey(int num);
+    bool CustomBoxKeyOnce();
+    // True when `level` has no key to pick up: odd levels, or the key was taken before.
+    bool OnGetKey(int level) const;
+    void SaveLevelGetKey(int level);
+
+private:
+    int _useTools = 0;
+    std::vector<int> _lstGetToolsData;
+    std::vector<int> _lstNoToolsData;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// WheelAi: an opponent wheel in lanes 1-3 that plays back a recorded run (grow/shrink at
+// track positions), with push and cap drawn around the player's upgrade levels, a rubber
+// band that slows it when it leads the player by too much, and a watchdog for when it is
+// stuck.
+#include "game/wheels/AiData.h"
+#include "game/wheels/WheelControl.h"
+
+namespace game {
+
+class WheelAi : public WheelControl {
+public:
+    WheelAi();
+
+    AiData _aiData;          // the path being played
+    bool onCheckPos = false; // rubber band active (start until the end accelerator)
+    int rangeMin = 0;        // difficulty offsets of the current level
+    int rangeMax = 0;
+    bool onMax = false;      // pending grow request
+    bool onMin = false;      // pending shrink request
+    // Push as drawn at creation: the floor reference of the slow-down. It hides the base
+    // class's working push of the same name, which is WheelControl::_initSpeed here.
+    float _initSpeed = 0;
+    float disFor = 20;       // lead over the player (metres) that triggers a slow-down
+    float slowDown = 20;     // percent cut of the push per slow-down
+    float reduceUpperLimit = 20;  // percent cut of the cap per slow-down
+    float times = 5;         // seconds between two slow-downs
+    int slowDownLevel = 0;   // slow-downs applied so far
+    float timeStop = 0;      // time of the last slow-down
+    bool onDown = false;     // no further slow-downs
+
+    void AiInit(const std::string& name, int runWayNumber, engine::GameObject* rankingName, float endLinePosZ,
+                engine::Transform* playerWheel, const AiData& data);
+    void StartGame(int power) override;
+    void EndPosAcceleration() override;
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+};
+
+}  // namespace game

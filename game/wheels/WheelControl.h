@@ -1,0 +1,100 @@
+#pragma once
+// WheelControl: what every wheel of a race does (player and AI alike): pushed along +z
+// below its speed cap each physics step, grows (big: larger collider, stronger push) and
+// shrinks on request, spins its model, carries its name tag, runs the final acceleration
+// at the end accelerator and stops at the finish. WheelPlayer and WheelAi decide when to
+// grow or shrink. Templates carry a plain WheelControl with the scales; the race controller
+// swaps it for the specific kind.
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Tweens.h"
+
+namespace engine {
+class GameObject;
+class Rigidbody;
+class SphereCollider;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+enum class PlayerState { NONE = 0, PLAYER = 1, AI = 2 };
+enum class WheelState { MIN = 0, MAX = 1 };
+
+class WheelControl : public engine::Behaviour {
+public:
+    WheelControl();
+    ~WheelControl() override;
+
+    int runWayNumber = 0;                 // lane 0-3 (0 = player)
+    std::string names;                    // display name
+    engine::Ref<engine::Rigidbody> _rigidBody;
+    engine::Ref<engine::SphereCollider> _collider;
+    engine::Ref<engine::Transform> _lstAllFoot;  // the visual model whose scale is animated
+    float _speed = 0;                     // current push (force along +z per physics step)
+    float _initSpeed = 0;                 // push while small
+    float _speedUp = 0;                   // speed cap: pushed only while velocity z is below it (m/s)
+    float _biggerSpeed = 0;               // extra push while big
+    glm::vec3 minScale{1.0f};             // model scale when small
+    glm::vec3 maxScale{1.0f};             // model scale when big
+    float colliderMin = 0.48f;            // collider radius at minScale.y (metres)
+    float colliderMax = 1.8f;             // collider radius at maxScale.y (metres)
+    PlayerState playerState = PlayerState::PLAYER;
+    WheelState _wheelState = WheelState::MIN;
+    bool onEndPos = true;                 // before the start, and after touching the finish
+    float _endLinePosZ = 0;               // z of the end line
+    bool onendLine = false;               // crossed the end line (set by the player's wheel)
+    bool onAmplify = false;               // held (player's grow/release)
+    engine::Ref<engine::GameObject> _rankingName;           // the wheel's name tag
+    engine::Ref<engine::SpriteRenderer> _rankingSprite;     // name-tag child 2 (rank)
+    engine::Tween _tweenerEndPos1;        // final acceleration
+    engine::Tween _tweenerEndPos3;        // zoom out
+    engine::Tween _tweenerEndPos4;        // zoom in
+    bool onAcc = true;                    // no push, gravity or spin (before start, after final acc)
+    engine::RoutineHandle core;           // the running grow or shrink routine
+    int stateup = 0;                      // speed-line state 0, 1 or 2
+    float maxCameraDis = 80;              // field of view at the end of the zoom-out (degrees)
+    float maxForce = 500;                 // peak force of the final acceleration
+    float maxSpeed = 60;                  // speed below which the final acceleration pushes (m/s)
+    float timesAcceleration = 2;          // seconds of the final acceleration
+
+    // --- Operations ----------------------------------------------------------------------
+    virtual void Init(PlayerState state, const std::string& name, int runWayNumber,
+                      engine::GameObject* rankingName, float endLinePosZ);
+    void GameStart(int power);
+    virtual void StartGame(int power);
+    virtual void CheckOnSky() {}
+    virtual void CheckOnSkyPos() {}
+    virtual void WheelScaleAmplify();
+    virtual void WheelScaleNarrow();
+    virtual void UpdateSpeedEff();
+    virtual void EndPosAcceleration();
+    virtual void CameraFieldOfViewFar();
+    virtual void CameraFieldOfViewNear();
+    virtual void GetAerate() {}
+    void OnEnePos();
+    void UpRanking(int rankNum);
+    void EditorUpdateWheelSpeed();
+    void AddWheelSpeed();
+    void MaxWheelSpeed();
+    // Collider radius for model height y (linear from colliderMin to colliderMax).
+    float ColliderRadiusFor(float y) const;
+    // Finish slot index of a wheel resting at z (clamped to the ten slots 0-9).
+    static int EndSlotFor(float z, float endLinePosZ);
+    static void ShowEndPosEff(std::string_view paths, const glm::vec3& pos);
+
+    // --- Engine callbacks ----------------------------------------------------------------
+    void FixedUpdate() override;  // the base physics-step handler
+    void OnDestroy() override;
+
+protected:
+    void StopMove();
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// WheelPlayer: the player's wheel in lane 0. Holding the screen grows it, releasing shrinks
+// it; adds the start boost by start grade, the airborne pull, the key pickup, the charge
+// pickups that strengthen its final run, the end-line crossing that freezes the ranking,
+// vibration on sudden speed loss and the press-down in a finish slot.
+#include "game/wheels/WheelControl.h"
+
+namespace game {
+
+class WheelPlayer : public WheelControl {
+public:
+    WheelPlayer();
+
+    bool onKey = false;     // this level has no key to collect
+    bool onGetKey = false;  // the key of this run was picked up
+    float _keyPosZ = 0;     // z of the key
+    float _upSpeed = 0;     // velocity z in the previous physics step (m/s)
+    float times = 0;        // physics time of the last contact with any collider
+    float _beginSec = 0;    // time the current hold began
+
+    void PlayerInit(const std::string& name, int runWayNumber, engine::GameObject* rankingName,
+                    float endLinePosZ, float keyPosZ);
+    void StartGame(int power) override;
+    void CheckOnSky() override;
+    void CheckOnSkyPos() override;
+    void GetAerate() override;
+    void EndPosAcceleration() override;
+    void RankingPass();
+    void SlowDown();
+    void WheelScaleAmplifys();
+    void WheelScaleNarrows();
+
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(engine::Collision& collision) override;
+    void OnCollisionStay(engine::Collision& collision) override;
+};
+
+}  // namespace game
