@@ -1,9 +1,42 @@
 #include "game/track/TrackComponents.h"
 
+#include "game/track/AccelerateCollider.h"
+#include "game/track/AcceleratePlateCollider.h"
+#include "game/track/AccelerationEffEvent.h"
+#include "game/track/Aerate.h"
+#include "game/track/AutoDes.h"
+#include "game/track/CurveField.h"
+#include "game/track/EndCollider.h"
+#include "game/track/EndPosCollider.h"
+#include "game/track/ParticleEndPosFixer.h"
+
 namespace game {
 
 void RegisterTrackComponents(engine::ComponentRegistry& registry) {
-    (void)registry;
+    registry.Register<AcceleratePlateCollider>("AcceleratePlateCollider")
+        .Field("accelerateTime", &AcceleratePlateCollider::accelerateTime)
+        .Field("speedTimes", &AcceleratePlateCollider::speedTimes)
+        .Field("endForce", &AcceleratePlateCollider::endForce);
+    registry.Register<AccelerateCollider>("AccelerateCollider");
+    registry.Register<AccelerationEffEvent>("AccelerationEffEvent");
+    registry.Register<Aerate>("Aerate");
+
+    registry.Register<EndCollider>("EndCollider")
+        .Field("SlowDown", &EndCollider::SlowDown)
+        .Field("lstAllFloor", &EndCollider::lstAllFloor)
+        .Field("cubeParent", &EndCollider::cubeParent);
+    registry.Register<EndPosCollider>("EndPosCollider");
+    registry.Register<AutoDes>("AutoDes").Field("existTime", &AutoDes::existTime);
+    registry.Register<ParticleEndPosFixer>("ParticleEndPosFixer")
+        .Field("timeDelay", &ParticleEndPosFixer::timeDelay)
+        .Field("target", &ParticleEndPosFixer::target)
+        .Field("targetObj", &ParticleEndPosFixer::targetObj)
+        .Custom(
+            "ani",
+            [](ParticleEndPosFixer& fixer, const nlohmann::json& json, std::string& problem) {
+                return ReadLifeCurve(json, fixer.ani, problem);
+            },
+            [](ParticleEndPosFixer& copy, const ParticleEndPosFixer& original) { copy.ani = original.ani; });
 }
 
 }  // namespace game

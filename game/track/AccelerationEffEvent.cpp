@@ -1,0 +1,24 @@
+#include "game/track/AccelerationEffEvent.h"
+
+#include "engine/effects/ParticleSystem.h"
+#include "game/framework/Message.h"
+
+namespace game {
+
+void AccelerationEffEvent::Awake() {
+    _particleSystem = GetComponent<engine::ParticleSystem>();
+    Message::AddListener(MsgType::END_EFF_CLOSE, Listener::Of(this, &AccelerationEffEvent::CloseLoop));
+    _subscribed = true;
+}
+
+void AccelerationEffEvent::OnDestroy() {
+    if (!_subscribed) return;
+    Message::RemoveListener(MsgType::END_EFF_CLOSE, Listener::Of(this, &AccelerationEffEvent::CloseLoop));
+    _subscribed = false;
+}
+
+void AccelerationEffEvent::CloseLoop(const Payload& /*obj*/) {
+    if (_particleSystem && _particleSystem->IsPlaying()) _particleSystem->Stop();
+}
+
+}  // namespace game
