@@ -2,19 +2,34 @@
 
 #include <cstdint>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
 namespace game {
 namespace {
 
-// Reads member `name` into `out` if present; false when it is present but no int.
-bool ReadInt(const nlohmann::json& json, const char* name, int& out) {
+// "string \"six\"", "number 5.5", "a list of 2": what a content author wrote instead.
+std::string Describe(const nlohmann::json& value) {
+    if (value.is_array()) return fmt::format("a list of {}", value.size());
+    if (value.is_object()) return "an object";
+    if (value.is_null()) return "null";
+    return fmt::format("{} {}", value.type_name(), value.dump());
+}
+
+// Reads member `name` into `out` if present; false with `problem` when it is present but no int.
+bool ReadInt(const nlohmann::json& json, const char* name, int& out, std::string& problem) {
     auto it = json.find(name);
     if (it == json.end()) return true;
     if (it->is_number_unsigned()) {
-        if (it->get<std::uint64_t>() > INT32_MAX) return false;
+        if (it->get<std::uint64_t>() > INT32_MAX) {
+            problem = fmt::format("{}: expects an integer, got {}", name, Describe(*it));
+            return false;
+        }
     } else if (!it->is_number_integer() || it->get<std::int64_t>() < INT32_MIN || it->get<std::int64_t>() > INT32_MAX) {
+        problem = fmt::format("{}: expects an integer, got {}", name, Describe(*it));
         return false;
     }
     out = it->get<int>();
@@ -23,25 +38,38 @@ bool ReadInt(const nlohmann::json& json, const char* name, int& out) {
 
 }  // namespace
 
+bool LevelLoop::Read(const nlohmann::json& json, LevelLoop& out, std::string& problem) {
+    if (!json.is_object()) {
+        problem = fmt::format("expects an object {{\"min\": int, \"max\": int}}, got {}", Describe(json));
+        return false;
+    }
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.key() != "min" && it.key() != "max") {
+            problem = fmt::format("{}: unknown key", it.key());
+            return false;
+        }
+    }
+    LevelLoop loop = out;
+    if (!ReadInt(json, "min", loop.levelLoopMin, problem) || !ReadInt(json, "max", loop.levelLoopMax, problem)) {
+        return false;
+    }
+    if (loop.levelLoopMin < 1 || loop.levelLoopMin > loop.levelLoopMax) {
+        problem = fmt::format("need 1 <= min <= max, got {}..{}", loop.levelLoopMin, loop.levelLoopMax);
+        return false;
+    }
+    out = loop;
+    return true;
+}
+
 LevelLoop LevelLoop::Load() {
     const LevelLoop defaults;
     auto asset = engine::Resources::Load<engine::JsonAsset>(kResource);
     if (!asset) return defaults;  // missing or unparsable: the loader has logged the file and why
-    const nlohmann::json& json = asset->json;
-    if (!json.is_object()) {
-        engine::Log::Errorf("@LevelLoop {}: expected an object with \"min\" and \"max\"; using {}..{}", kResource,
-                            defaults.levelLoopMin, defaults.levelLoopMax);
-        return defaults;
-    }
     LevelLoop loop;
-    if (!ReadInt(json, "min", loop.levelLoopMin) || !ReadInt(json, "max", loop.levelLoopMax)) {
-        engine::Log::Errorf("@LevelLoop {}: \"min\" and \"max\" must be integers; using {}..{}", kResource,
-                            defaults.levelLoopMin, defaults.levelLoopMax);
-        return defaults;
-    }
-    if (loop.levelLoopMin < 1 || loop.levelLoopMin > loop.levelLoopMax) {
-        engine::Log::Errorf("@LevelLoop {}: need 1 <= min <= max, got {}..{}; using {}..{}", kResource,
-                            loop.levelLoopMin, loop.levelLoopMax, defaults.levelLoopMin, defaults.levelLoopMax);
+    std::string problem;
+    if (!Read(asset->json, loop, problem)) {
+        engine::Log::Errorf("@LevelLoop {}: {}; using {}..{}", kResource, problem, defaults.levelLoopMin,
+                            defaults.levelLoopMax);
         return defaults;
     }
     return loop;

@@ -1,7 +1,10 @@
 #pragma once
 // The range of designed levels that the content cycles through once the player is past
 // the last one, read from the packaged "bundle/levelLoop" ({"min": int, "max": int}).
+#include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace game {
 
@@ -16,6 +19,13 @@ struct LevelLoop {
     // member that is not an integer, min outside 1..max; logged here with the file name)
     // gives the defaults.
     static LevelLoop Load();
+
+    // Checks a parsed "bundle/levelLoop" document and reads it into `out`; a missing member
+    // keeps the value `out` already has. When it does not fit (not an object, an unknown
+    // key, a member that is not an integer, min outside 1..max) returns false with
+    // `problem` saying what and where ("min: expects an integer, got string \"six\"") and
+    // leaves `out` unchanged. Load uses it; the level model uses it to refuse a bad file.
+    static bool Read(const nlohmann::json& json, LevelLoop& out, std::string& problem);
 };
 
 // The level whose designed content is built for race level `level`: the level itself up

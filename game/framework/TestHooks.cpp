@@ -9,6 +9,9 @@
 #include "game/framework/WindowExtend.h"
 #include "game/framework/WindowManager.h"
 #include "game/framework/WindowResource.h"
+#include "game/track/AcceleratePlateCollider.h"
+#include "game/race/RacingWheelModel.h"
+#include "game/rewards/ToolsModel.h"
 
 namespace game {
 
@@ -16,12 +19,15 @@ void ResetFrameworkForTests() {
     CharModel::ResetInstanceForTests();
     SettingModel::ResetInstanceForTests();
     DailyDataModel::ResetInstanceForTests();
+    RacingWheelModel::ResetInstanceForTests();
+    ToolsModel::ResetInstanceForTests();
     Message::Reset();
     TimeManager::Reset();
     WindowManager::Reset();
     WinTool::Reset();
     WindowExtend::ResetClassDefaults();
     WindowResource::SetPackageLoader(nullptr);
+    AcceleratePlateCollider::ResetClassState();
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 
 namespace game {
 
-// Destroys the profile, setting and daily models (recreated, from the store, on next
+// Destroys the profile, setting, daily, level and skin models (recreated on next
 // use), clears every bus listener and every timer, and restarts the timer ids and the
 // playing time at 0, forgets every window definition and instance record (the windows
 // themselves belong to the UI root) and the window classes' shared settings. Does not

@@ -23,6 +23,8 @@ struct AudioClip;
 
 namespace game {
 
+class DataFile;
+
 // How the last race ended for the player.
 enum class WheelGameState { NONE = 0, WIN = 1, FAILL = 2 };
 
@@ -144,6 +146,11 @@ public:
 
 private:
     void Load();
+    void ReadTuning();     // "cfg/RacingWheelModelData"
+    void ReadLevelLoop();  // "bundle/levelLoop"
+    void ReadAiLevels();   // "cfg/aiLevelData"
+    // Marks the model unusable when `file` had a problem; the first one becomes loadError().
+    void Fail(const DataFile& file);
 
     bool loaded_ = false;
     std::string loadError_;

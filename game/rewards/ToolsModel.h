@@ -37,7 +37,12 @@ public:
     std::vector<int> catalogueOrder;
 
     // Reads the catalogue and the owned skins; the first start owns and uses skin 0.
+    // A malformed catalogue is logged naming the file and position and leaves it empty.
+    // A stored owned list that does not parse is logged as a warning and rebuilt from
+    // skin 0 and the skin in use.
     void LoadData();
+    // True once LoadData has run (the race calls LoadData itself when it has not).
+    bool loaded() const { return loaded_; }
     void InitlstNoToolsData();
     void SaveTools(int id);
     void SaveUseTools(int id);
@@ -58,6 +63,13 @@ public:
     void SaveLevelGetKey(int level);
 
 private:
+    // Fills dicToolsData and catalogueOrder from "bundle/toolsData"; both empty on a problem.
+    void ReadCatalogue();
+    // The owned list stored under TOOLS_ALL_GET; false when it is missing or does not parse.
+    bool ReadOwned();
+    void StoreOwned() const;
+
+    bool loaded_ = false;
     int _useTools = 0;
     std::vector<int> _lstGetToolsData;
     std::vector<int> _lstNoToolsData;
