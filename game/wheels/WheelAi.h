@@ -34,9 +34,27 @@ public:
     void StartGame(int power) override;
     void EndPosAcceleration() override;
 
+    // The upgrade-level bounds drawn from for a player level P with the band: lo = rangeMin + P,
+    // hi = top if P + rangeMax > top, else P. Drawn uniformly from [lo, hi] (the bounds
+    // swapped when lo > hi) with the engine's seeded Random.
+    static int DrawLevel(int playerLevel, int bandMin, int bandMax, int topLevel);
+    // Push for a drawn acceleration level: below zero, 5 % of level 0's push less per level.
+    static float PushForLevel(int level);
+    // Speed cap for a drawn top-speed level: below zero, level 0's cap less 5 % of `push`
+    // per level.
+    static float CapForLevel(int level, float push);
+
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
+
+private:
+    // Slows the AI once when it leads the player by more than disFor.
+    void CheckPos();
+    // Serves one pending size request, a grow before a shrink.
+    void ServeRequest();
+    engine::Routine PathRoutine();
+    float PosZ() const;
 };
 
 }  // namespace game

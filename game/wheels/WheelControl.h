@@ -6,6 +6,8 @@
 // grow or shrink. Templates carry a plain WheelControl with the scales; the race controller
 // swaps it for the specific kind.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -15,6 +17,7 @@
 #include "engine/core/Tweens.h"
 
 namespace engine {
+class Collider;
 class GameObject;
 class Rigidbody;
 class SphereCollider;
@@ -85,8 +88,15 @@ public:
     void MaxWheelSpeed();
     // Collider radius for model height y (linear from colliderMin to colliderMax).
     float ColliderRadiusFor(float y) const;
-    // Finish slot index of a wheel resting at z (clamped to the ten slots 0-9).
+    // Finish slot index of a wheel resting at z: trunc(z - endLinePosZ) / 20, both steps
+    // truncating towards zero. A rest outside the ten slots pays the nearest one (0 or 9).
     static int EndSlotFor(float z, float endLinePosZ);
+    // Speed-line state for a speed (m/s): 0 up to 9, 1 above 9 and below 12, 2 from 12.
+    static int SpeedLineState(float speed);
+    // Field of view (degrees) of the zoom-out and the zoom-in for a curve value 0-1.
+    float FarFieldOfView(float curveValue) const;
+    float NearFieldOfView(float curveValue) const;
+    // Loads the effect template at `paths`, shows it at `pos` and destroys it after 3 s.
     static void ShowEndPosEff(std::string_view paths, const glm::vec3& pos);
 
     // --- Engine callbacks ----------------------------------------------------------------
@@ -94,7 +104,22 @@ public:
     void OnDestroy() override;
 
 protected:
+    // The player's wheel at rest in a finish slot: coins, trace, finish window, zoom-in.
     void StopMove();
+    // Sets the model's scale and the collider radius that goes with its height.
+    void ApplyScale(const glm::vec3& scale);
+
+private:
+    engine::Routine GrowRoutine();
+    engine::Routine ShrinkRoutine();
+    engine::Routine CheckStop();
+    // Whether scenery tagged "scene" on this wheel's lane (or layer 0) is within the sphere
+    // the model would fill at height `nextHeight`.
+    bool BlockedByScene(float nextHeight);
+    void WriteRaceEndTrace(int slot, int coins) const;
+
+    // Reused result buffer of the blocking query (no allocation per grow step).
+    std::vector<engine::Collider*> overlap_;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // it; adds the start boost by start grade, the airborne pull, the key pickup, the charge
 // pickups that strengthen its final run, the end-line crossing that freezes the ranking,
 // vibration on sudden speed loss and the press-down in a finish slot.
+#include "engine/core/Ref.h"
+#include "engine/core/Tweens.h"
 #include "game/wheels/WheelControl.h"
 
 namespace game {
@@ -30,10 +32,26 @@ public:
     void WheelScaleAmplifys();
     void WheelScaleNarrows();
 
+    // Milliseconds of vibration for a drop of z velocity from `previous` to `now` (m/s):
+    // 10 for a drop of more than 12, 5 for more than 8, else 0; never when `previous` <= 1.
+    static int VibrationFor(float previous, float now);
+
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(engine::Collision& collision) override;
     void OnCollisionStay(engine::Collision& collision) override;
+    void OnDestroy() override;
+
+private:
+    void VibrationCheck();
+    void VibrateStrong();
+    void VibrateLight();
+
+    engine::Tween boostTween_;     // start boost
+    engine::Tween trailTween_;     // lifetime of the final-acceleration trail
+    engine::Tween slowDownTween_;  // press-down in a finish slot
+    engine::Ref<engine::GameObject> trail_;  // final-acceleration trail under the name tag
+    bool trailClosing_ = false;    // END_EFF_CLOSE was sent for this run
 };
 
 }  // namespace game
