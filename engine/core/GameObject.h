@@ -41,6 +41,10 @@ public:
     // Physics layer, 0-31.
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Marks scenery that never moves once built (a level's track): a hint for the renderer,
+    // which may batch such objects. Nothing else changes.
+    bool isStatic() const { return isStatic_; }
+    void SetStatic(bool isStatic) { isStatic_ = isStatic; }
 
     // The object's own flag, and whether it and all its ancestors are active (and it is in
     // a scene). Behaviours run only while their object is active in the hierarchy.
@@ -115,6 +119,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    bool isStatic_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     Scene* scene_ = nullptr;  // set on roots only; children ask their root

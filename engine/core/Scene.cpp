@@ -4,7 +4,12 @@
 
 namespace engine {
 
-Scene::Scene(std::string name, nlohmann::json settings) : name_(std::move(name)), settings_(std::move(settings)) {}
+namespace {
+std::uint64_t nextSceneSerial = 1;
+}  // namespace
+
+Scene::Scene(std::string name, nlohmann::json settings)
+    : name_(std::move(name)), serial_(nextSceneSerial++), settings_(std::move(settings)) {}
 
 Scene::~Scene() = default;
 

@@ -3,6 +3,7 @@
 // file. The active scene holds what the game builds; one more scene holds the objects kept
 // across loads (DontDestroyOnLoad).
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // Unique per scene made in this process (1, 2, ...): tells a newly loaded scene from an
+    // earlier one, even one that had the same name or address.
+    std::uint64_t serial() const { return serial_; }
     // Settings block of the scene file (fog, sky, ...), null when it has none.
     const nlohmann::json& settings() const { return settings_; }
 
@@ -43,6 +47,7 @@ private:
     friend class World;
 
     std::string name_;
+    std::uint64_t serial_;
     nlohmann::json settings_;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };

@@ -107,6 +107,7 @@ std::unique_ptr<GameObject> CloneNode(const GameObject& src, const ComponentRegi
     auto go = std::make_unique<GameObject>(src.name());
     go->SetTag(src.tag());
     go->SetLayer(src.layer());
+    go->SetStatic(src.isStatic());
     go->SetActive(src.activeSelf());
     const Transform& st = src.transform();
     Transform& t = go->transform();

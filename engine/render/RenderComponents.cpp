@@ -8,6 +8,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/Skybox.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,31 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
                     return true;
                 },
                 [](Camera& copy, const Camera& original) { copy.clearFlags = original.clearFlags; });
+    registry.Register<Skybox>("Skybox")
+        .Custom("material",
+                [](Skybox& sky, const nlohmann::json& j, std::string& problem) {
+                    if (j.is_null()) {
+                        sky.material.reset();
+                        return true;
+                    }
+                    if (!j.is_string()) {
+                        problem = fmt::format("expects a sky material path or null, got {}", field::Describe(j));
+                        return false;
+                    }
+                    auto material = LoadSharedMaterial(j.get<std::string>());
+                    if (!material) {
+                        problem = fmt::format("material \"{}\" does not load", j.get<std::string>());
+                        return false;
+                    }
+                    if (material->shader != "Skybox/Gradient" && material->shader != "Skybox/Cube") {
+                        problem = fmt::format("material \"{}\" has shader {}, not Skybox/Gradient or Skybox/Cube",
+                                              j.get<std::string>(), material->shader);
+                        return false;
+                    }
+                    sky.material = std::move(material);
+                    return true;
+                },
+                [](Skybox& copy, const Skybox& original) { copy.material = original.material; });
     registry.Register<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity);

@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/Skybox.h"
 #include "engine/ui/GoWrapper.h"
 
 namespace engine {
@@ -40,8 +41,27 @@ std::shared_ptr<const Mesh> SpriteQuad() {
 
 RenderFrameBuilder::RenderFrameBuilder() = default;
 
-RenderFrameBuilder::~RenderFrameBuilder() {
-    if (listenerId_ >= 0 && Engine::Current()) SceneManager::RemoveSceneLoadedListener(listenerId_);
+RenderFrameBuilder::~RenderFrameBuilder() = default;
+
+void RenderFrameBuilder::ApplyCameraSky(const Camera& camera, RenderSettings& settings) {
+    const Skybox* sky = camera.GetComponent<Skybox>();
+    if (!sky || !sky->enabled || !sky->material) return;
+    if (sky->material != skyMaterial_) {
+        skyMaterial_ = sky->material;
+        skyCache_ = RenderSettings{};
+        std::string problems;
+        skyUsable_ = RenderSettings::ApplySkyMaterial(*skyMaterial_, skyMaterial_->name,
+                                                      fmt::format("Skybox on \"{}\"", camera.gameObject().name()),
+                                                      skyCache_, problems);
+        if (!skyUsable_) Log::Error(problems);
+    }
+    if (!skyUsable_) return;
+    settings.skybox = true;
+    settings.skyKind = skyCache_.skyKind;
+    settings.skyTop = skyCache_.skyTop;
+    settings.skyHorizon = skyCache_.skyHorizon;
+    settings.skyBottom = skyCache_.skyBottom;
+    settings.skyFaces = skyCache_.skyFaces;
 }
 
 void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
@@ -51,20 +71,11 @@ void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
     out.hasLight = false;
     out.hasCamera = false;
 
-    // Listens from the first frame: the builder may be made before the engine.
-    if (listenerId_ < 0 && Engine::Current()) {
-        listenerId_ = SceneManager::AddSceneLoadedListener([this](Scene&) { settingsStale_ = true; });
-    }
     Scene* active = SceneManager::GetActiveScene();
-    if (settingsStale_ && active) {
-        std::string problems;
-        settings_ = RenderSettings::FromScene(active->settings(), problems);
-        if (!problems.empty()) Log::Errorf("scene {}: {}", active->name(), problems);
-        settingsStale_ = false;
-    }
-    out.settings = settings_;
+    out.settings = RenderSettings::Current();
 
     if (Camera* camera = Camera::main()) {
+        ApplyCameraSky(*camera, out.settings);
         out.hasCamera = true;
         out.view = camera->ViewMatrix();
         out.projection = camera->ProjectionMatrix(aspect);
@@ -72,7 +83,7 @@ void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
         out.cameraPosition = t.position();
         out.cameraRight = t.right();
         out.cameraUp = t.up();
-        out.clear = settings_.skybox ? camera->clearFlags : CameraClear::SolidColor;
+        out.clear = out.settings.skybox ? camera->clearFlags : CameraClear::SolidColor;
         out.background = camera->backgroundColor;
     }
 
@@ -97,7 +108,7 @@ void RenderFrameBuilder::BuildForSubtree(GameObject& root, RenderFrame& out) {
     out.cameraPosition = glm::vec3(0.0f, 0.0f, -1.0e4f);
     out.cameraRight = glm::vec3(1, 0, 0);
     out.cameraUp = glm::vec3(0, 1, 0);
-    out.settings = settings_;
+    out.settings = RenderSettings::Current();
     out.settings.fog = false;
     Visit(root, out, true);
     std::sort(out.billboards.begin(), out.billboards.end(),

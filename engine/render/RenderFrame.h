@@ -1,7 +1,8 @@
 #pragma once
 // RenderFrame: everything a renderer needs to draw one frame, gathered from the loaded
 // scenes by RenderFrameBuilder: the main camera's matrices, the light, the scene's render
-// settings, the meshes to draw and the camera-facing billboards (text, sprites and particle
+// settings as they stand this frame (RenderSettings::Current, with the camera's own Skybox
+// material over the scene's sky), the meshes to draw and the camera-facing billboards (text, sprites and particle
 // systems, each system one batch of quads). Backends (the GL renderer)
 // only consume it, so what is drawn is decided, and tested, without a GPU.
 #include <cstdint>
@@ -98,9 +99,13 @@ private:
     void Visit(GameObject& object, RenderFrame& out, bool forUi);
     void AddParticles(const ParticleSystem& system, const ParticleSystemRenderer* look, bool forUi, RenderFrame& out);
 
-    int listenerId_ = -1;
-    bool settingsStale_ = true;
-    RenderSettings settings_;
+    // The main camera's own sky (a Skybox component) over the scene's, read again only when
+    // its material changes.
+    void ApplyCameraSky(const Camera& camera, RenderSettings& settings);
+
+    std::shared_ptr<const Material> skyMaterial_;  // the camera sky last read
+    bool skyUsable_ = false;                       // it was a usable sky material
+    RenderSettings skyCache_;                      // its sky fields
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Resources.h"
 
@@ -122,7 +125,8 @@ void ReadInlineCube(const nlohmann::json& cube, RenderSettings& s, std::string& 
 }
 
 // A Skybox/Cube material: "_RightTex" (texture) or "_RightColor" (colour) per face.
-void ReadMaterialCube(const Material& material, const std::string& path, RenderSettings& s, std::string& problems) {
+bool ReadMaterialCube(const Material& material, std::string_view path, std::string_view where, RenderSettings& s,
+                      std::string& problems) {
     std::array<FaceSource, 6> faces;
     for (std::size_t i = 0; i < faces.size(); ++i) {
         std::string face = kSkyFaceNames[i];
@@ -131,13 +135,12 @@ void ReadMaterialCube(const Material& material, const std::string& path, RenderS
         if (faces[i].texture) continue;
         const std::string colour = "_" + face + "Color";
         if (!material.HasColor(colour)) {
-            Problem(problems, fmt::format("settings.skybox: material \"{}\" has neither _{}Tex nor {}", path, face,
-                                          colour));
-            return;
+            Problem(problems, fmt::format("{}: material \"{}\" has neither _{}Tex nor {}", where, path, face, colour));
+            return false;
         }
         faces[i].color = material.GetColor(colour);
     }
-    BuildCube(faces, fmt::format("settings.skybox: material \"{}\"", path), s, problems);
+    return BuildCube(faces, fmt::format("{}: material \"{}\"", where, path), s, problems);
 }
 
 }  // namespace
@@ -176,16 +179,8 @@ RenderSettings RenderSettings::FromScene(const nlohmann::json& settings, std::st
             auto material = LoadSharedMaterial(sky->get<std::string>());
             if (!material) {
                 Problem(problems, fmt::format("settings.skybox: material \"{}\" does not load", sky->get<std::string>()));
-            } else if (material->shader == "Skybox/Cube") {
-                ReadMaterialCube(*material, sky->get<std::string>(), s, problems);
-            } else if (material->shader != "Skybox/Gradient") {
-                Problem(problems, fmt::format("settings.skybox: material \"{}\" has shader {}, not Skybox/Gradient "
-                                              "or Skybox/Cube",
-                                              sky->get<std::string>(), material->shader));
             } else {
-                s.skyTop = material->GetColor("_TopColor");
-                s.skyHorizon = material->GetColor("_HorizonColor");
-                s.skyBottom = material->GetColor("_BottomColor");
+                ApplySkyMaterial(*material, sky->get<std::string>(), "settings.skybox", s, problems);
             }
         } else {
             Problem(problems, fmt::format("settings.skybox: expects an object of colours or a material path, got {}",
@@ -193,6 +188,41 @@ RenderSettings RenderSettings::FromScene(const nlohmann::json& settings, std::st
         }
     }
     return s;
+}
+
+bool RenderSettings::ApplySkyMaterial(const Material& material, std::string_view path, std::string_view where,
+                                      RenderSettings& s, std::string& problems) {
+    if (material.shader == "Skybox/Cube") return ReadMaterialCube(material, path, where, s, problems);
+    if (material.shader != "Skybox/Gradient") {
+        Problem(problems, fmt::format("{}: material \"{}\" has shader {}, not Skybox/Gradient or Skybox/Cube", where,
+                                      path, material.shader));
+        return false;
+    }
+    s.skyKind = SkyboxKind::Gradient;
+    s.skyTop = material.GetColor("_TopColor");
+    s.skyHorizon = material.GetColor("_HorizonColor");
+    s.skyBottom = material.GetColor("_BottomColor");
+    return true;
+}
+
+RenderSettings& RenderSettings::Current() {
+    // One live set: the scene it was read from is known by serial, so a new scene (or a
+    // reset engine's fresh one) is read anew.
+    static RenderSettings live;
+    static std::uint64_t readFrom = 0;
+    Scene* active = SceneManager::GetActiveScene();
+    if (!active) {
+        static RenderSettings none;
+        none = RenderSettings{};
+        return none;
+    }
+    if (active->serial() != readFrom) {
+        std::string problems;
+        live = FromScene(active->settings(), problems);
+        if (!problems.empty()) Log::Errorf("scene {}: {}", active->name(), problems);
+        readFrom = active->serial();
+    }
+    return live;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+class Material;
 
 enum class SkyboxKind { Gradient, Cube };
 
@@ -43,6 +46,19 @@ struct RenderSettings {
     // Reads a scene's settings block; problems are appended to `problems` (one line each)
     // and leave that value at its default.
     static RenderSettings FromScene(const nlohmann::json& settings, std::string& problems);
+
+    // The active scene's settings as they stand now, for game code to change at run time
+    // (the fog colour of each level): read from the scene file the first time they are
+    // asked for after the scene loaded (problems logged as "scene NAME: ..."), then kept
+    // until the next scene. The frame builder draws with these every frame. With no engine
+    // alive: a default set.
+    static RenderSettings& Current();
+
+    // Puts the sky of a sky material into `s`: "Skybox/Gradient" (_TopColor, _HorizonColor,
+    // _BottomColor) or "Skybox/Cube" (per face _RightTex or _RightColor, and so on). False,
+    // with a problem line beginning with `where`, when it is not a usable sky.
+    static bool ApplySkyMaterial(const Material& material, std::string_view path, std::string_view where,
+                                 RenderSettings& s, std::string& problems);
 };
 
 }  // namespace engine

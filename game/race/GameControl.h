@@ -19,6 +19,8 @@ namespace engine {
 class Animator;
 class Camera;
 class GameObject;
+class Skybox;
+class Template;
 class Transform;
 }  // namespace engine
 
@@ -45,6 +47,7 @@ public:
     engine::Ref<engine::Animator> cameraAnim;      // main camera's animator (bool "onMove")
     // Shapes the field-of-view tweens of the finish run: value 0-1 over time 0-1.
     engine::LifeCurve cameraAnimCur;
+    engine::Ref<engine::Skybox> _skyBox;           // main camera's sky (its material is swapped per level)
     int _skyBoxNum = 0;                            // index of the next sky
     glm::vec3 _cameraPos{2.8f, 3.28f, -11.52f};    // home position of the camera rig
 
@@ -66,6 +69,7 @@ public:
     glm::vec3 _sceneStartPoint{0.0f};// world position of child 0
     int _levelNumber = 1;            // the player's level (CharModel::GetLevel)
     float _runWayLength = 0.0f;      // z of the end line
+    float raceStartTime = 0.0f;      // Time::time() of the last start signal (for the race_end trace)
     int _useToolType = 0;            // skin id of the player's wheel
     int aerateNum = 0;               // charge pickups created for the level
     int aerateGet = 0;               // charge pickups the player collected this run
@@ -74,6 +78,11 @@ public:
     std::vector<std::string> lstName;     // AI names not yet given out
     bool lstNameCreated = false;          // lstName has been filled once
     bool onBridge = false;                // the level has bridge pieces
+
+    // False when the level could not be built (tuning data not loaded, or a level file with
+    // no usable piece list): no wheels exist and nothing races. raceError() says why.
+    bool raceReady() const { return raceReady_; }
+    const std::string& raceError() const { return raceError_; }
 
     // --- Operations ----------------------------------------------------------------------
     void NextLevel();
@@ -117,6 +126,23 @@ private:
     void DestroyWheel();
     void InitAiName();
     void UpdateRanking();
+    // Checks a level's piece list against the scene's catalogue; false (and raceError_ set,
+    // logged) when it cannot be built.
+    bool CheckPieces(const std::vector<int>& pieces, int assetLevel);
+    // The key pickup of this build, at `marker`'s world position, unless the level has none.
+    void PlaceKey(engine::Transform& marker);
+    // Wheel object for `lane` from `original`, with the generic WheelControl swapped for the
+    // player's or the AI's behaviour (scales copied).
+    WheelControl* MakeWheel(const std::shared_ptr<const engine::Template>& original, int lane, bool player);
+    void NotReady(std::string problem);
+    static engine::Routine InitEndPos(GameControl* self);
+
+    bool raceReady_ = false;
+    std::string raceError_;
+    bool listening_ = false;                 // the two bus listeners are registered
+    std::vector<int> levelPieces_;           // piece list of the level on the track (for bridge replays)
+    std::shared_ptr<const engine::Template> keyTemplate_;      // "Prefabs/Key"
+    std::shared_ptr<const engine::Template> nameTagTemplate_;  // "RankingName/rankingName"
 
     static inline GameControl* inst_ = nullptr;
 };
