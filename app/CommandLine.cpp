@@ -75,7 +75,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--trace-kinds", o.traceKinds, "Comma list of trace kinds to write")
         ->check(CheckTraceKinds);
 
-    cli.add_option("--scene", o.scene, "Scene to start from (data/scenes/NAME), instead of Preload");
+    cli.add_option("--scene", o.scene,
+                   "Scene to start from (data/scenes/NAME), instead of Preload followed by the race scene Demo0");
     std::string window;
     cli.add_option("--window", window, "Window size WxH in pixels (default 540x960, portrait)")
         ->check([](const std::string& text) {
@@ -102,6 +103,21 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                        ? std::string()
                        : "expects Package/Component, e.g. Lobby/FinishFrame";
         });
+    int level = 0;
+    CLI::Option* levelOption =
+        cli.add_option("--level", level, "Store this race level number (1 or more) before start-up")
+            ->check(CLI::PositiveNumber);
+    CLI::Option* racesOption =
+        cli.add_option("--races", o.races, "End the run after this many finished races (default 1)")
+            ->check(CLI::PositiveNumber);
+    std::string autoplay;
+    cli.add_option("--autoplay", autoplay,
+                   "A bot plays: none (starts, never touches), hold (holds all race), smart, random")
+        ->check([](const std::string& text) {
+            return bot::ParseAutoplayPolicy(text) ? std::string()
+                                                  : "unknown autoplay policy '" + text + "' (known: " +
+                                                        std::string(bot::kAutoplayPolicyNames) + ")";
+        });
     cli.add_option("--frame-times", o.frameTimesPath,
                    "Window runs: write each frame's work time in seconds (engine and drawing, before the "
                    "frame-rate wait) to FILE, one per line");
@@ -115,6 +131,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         return {std::nullopt, 2};
     }
     if (clockOption->count() > 0) o.clock = clock;
+    if (levelOption->count() > 0) o.level = level;
+    o.racesGiven = racesOption->count() > 0;
+    if (!autoplay.empty()) o.autoplay = *bot::ParseAutoplayPolicy(autoplay);
     o.maxSecondsGiven = maxSecondsOption->count() > 0;
     if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
     if (screenshotOption->count() > 0 && o.headless) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/AutoplayPolicy.h"
+
 namespace app {
 
 struct RunOptions {
@@ -19,7 +21,9 @@ struct RunOptions {
     std::optional<double> clock;         // wall clock at start, seconds since 1970
     std::string tracePath;               // "" = no trace, "-" = standard output
     std::string traceKinds;              // comma list; "" = all but per-step messages
-    std::string scene = "Preload";       // scene the run starts from (data/scenes/<name>)
+    // Scene the run starts from (data/scenes/<name>); "" = the start-up flow: Preload, then
+    // the race scene Demo0.
+    std::string scene;
     int windowWidth = 540;               // window size in pixels (portrait 9:16 by default)
     int windowHeight = 960;
     std::string screenshotPath;          // "" = none; else a PNG written at screenshotAt
@@ -29,6 +33,10 @@ struct RunOptions {
     std::string language;                // system language as the game sees it; "" = the device's
     std::string country;                 // device country code; "" = the device's
     std::string uiPreview;               // "Package/Component" shown full-screen by the UI previewer; "" = none
+    std::optional<int> level;            // race level number stored before start-up (1 or more)
+    int races = 1;                       // finished races after which a racing run ends
+    bool racesGiven = false;             // --races was on the command line
+    bot::AutoplayPolicy autoplay = bot::AutoplayPolicy::Off;  // who plays; Off = nobody but input
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/UiPreview.h"
+#include "app/bot/GameSetup.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,18 +19,12 @@
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Device.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/effects/EffectsComponents.h"
-#include "engine/physics/LayerMatrix.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/render/demo/DemoBehaviours.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/CrashReportFile.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UIFrameDriver.h"
-#include "game/GameComponents.h"
+#include "game/framework/CharModel.h"
 
 namespace app {
 namespace {
@@ -49,33 +44,18 @@ fs::path PrepareDataDir(const std::string& asked) {
     return {};
 }
 
-// The physics world with the packaged layer matrix; null (logged, naming the file) when
-// the matrix file is missing or malformed, since lanes must never meet each other.
-std::unique_ptr<engine::PhysicsWorld> MakePhysics() {
-    constexpr const char* kLayersResource = "bundle/physicsLayers";
-    auto asset = engine::Resources::Load<engine::JsonAsset>(kLayersResource);
-    engine::LayerMatrix layers;
-    const std::string file =
-        engine::Resources::Locate(kLayersResource, engine::ResourceTraits<engine::JsonAsset>::Extensions()).string();
-    if (!asset || !layers.Read(asset->json, file)) {
-        std::cerr << "rollgame: cannot use the physics layers '" << kLayersResource << "' (see the log above)\n";
-        return nullptr;
-    }
-    auto world = std::make_unique<engine::PhysicsWorld>();
-    world->SetLayers(layers);
-    return world;
+// The scene asked for, or the start-up flow (Preload, then the race scene). The UI
+// previewer needs no race: it starts from Preload alone.
+bool LoadScenes(const std::string& asked, bool uiPreview, std::string& problem) {
+    if (asked.empty() && !uiPreview) return bot::LoadStartScenes(problem);
+    const std::string scene = asked.empty() ? std::string(bot::kStartScene) : asked;
+    if (engine::SceneManager::LoadScene(scene)) return true;
+    problem = "cannot load the start scene 'scenes/" + scene + "' from " + engine::Resources::Root().string() +
+              " (see the log above)";
+    return false;
 }
 
 }  // namespace
-
-void RegisterAllComponents(engine::Engine& engine) {
-    engine::RegisterPhysicsComponents(engine.components());
-    engine::RegisterAudioComponents(engine.components());
-    engine::RegisterEffectsComponents(engine.components());
-    engine::RegisterRenderComponents(engine.components());
-    engine::RegisterDemoComponents(engine.components());
-    game::RegisterGameComponents(engine.components());
-}
 
 int RunSession(const RunOptions& options, const SessionSetup& setup, const std::function<int(engine::Engine&)>& loop) {
     const std::string asked = options.dataDir.empty() ? setup.defaultDataDir : options.dataDir;
@@ -100,12 +80,17 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
     engine::Device::SetCountryOverride(options.country);
     engine::Resources::SetRoot(options.dataRoot.empty() ? fs::path(ROLL_DATA_DIR) : fs::path(options.dataRoot));
     engine::Prefs::Open(dataDir / "prefs.db");
+    const std::string scene = !options.scene.empty() ? options.scene
+                              : options.uiPreview.empty() ? std::string(bot::kRaceScene)
+                                                          : std::string(bot::kStartScene);
 
     int status = 0;
     {
         engine::Engine engine;
-        RegisterAllComponents(engine);
-        std::unique_ptr<engine::PhysicsWorld> physics = MakePhysics();
+        bot::RegisterAllComponents(engine);
+        std::string problem;
+        std::unique_ptr<engine::PhysicsWorld> physics = bot::MakePhysicsWorld(problem);
+        if (!physics) std::cerr << "rollgame: " << problem << "\n";
         if (physics) {
             engine.SetPhysics(std::move(physics));
             if (setup.plug) setup.plug(engine);
@@ -114,15 +99,16 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
         engine::GameObject* ui = engine::GameObject::Create("UIFrameDriver");
         ui->AddComponent<engine::ui::UIFrameDriver>();
         engine::Object::DontDestroyOnLoad(ui);
-        engine::Trace::Emit("run", {{"op", "start"}, {"seed", options.seed}, {"scene", options.scene},
+        engine::Trace::Emit("run", {{"op", "start"}, {"seed", options.seed}, {"scene", scene},
                                     {"data_dir", dataDir.string()}});
+        // Before the scenes load and anything reads the profile, so the race is built for this level.
+        if (options.level) engine::Prefs::SetInt(game::CharModel::kLevelKey, *options.level);
         if (!engine.physics()) {
             status = 1;
-        } else if (!engine::SceneManager::LoadScene(options.scene)) {
-            std::cerr << "rollgame: cannot load the start scene 'scenes/" << options.scene << "' from "
-                      << engine::Resources::Root().string() << " (see the log above)\n";
+        } else if (!LoadScenes(options.scene, !options.uiPreview.empty(), problem)) {
+            std::cerr << "rollgame: " << problem << "\n";
             status = 1;
-        } else if (std::string problem; !options.uiPreview.empty() && !ShowUiPreview(options.uiPreview, problem)) {
+        } else if (!options.uiPreview.empty() && !ShowUiPreview(options.uiPreview, problem)) {
             std::cerr << "rollgame: --ui-preview " << options.uiPreview << ": " << problem << "\n";
             status = 1;
         } else {
@@ -130,7 +116,7 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
         }
         engine::Trace::Emit("run", {{"op", "end"}, {"status", status}, {"frames", engine::Time::frameCount()}});
         std::cerr << fmt::format("rollgame: {} run of scene {}: {} frames, {:.2f} {} seconds; user data in {}\n",
-                                 setup.kind, options.scene, engine::Time::frameCount(),
+                                 setup.kind, scene, engine::Time::frameCount(),
                                  engine::Time::realtimeSinceStartupAsDouble(),
                                  setup.simulatedClock ? "simulated" : "real", dataDir.string());
     }

@@ -26,7 +26,4 @@ struct SessionSetup {
 // the start scene fails (named on standard error), else what `loop` returns.
 int RunSession(const RunOptions& options, const SessionSetup& setup, const std::function<int(engine::Engine&)>& loop);
 
-// Every component type scenes may name: the engine's (physics, audio, effects, render) and the game's.
-void RegisterAllComponents(engine::Engine& engine);
-
 }  // namespace app

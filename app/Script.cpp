@@ -20,7 +20,7 @@ constexpr std::pair<const char*, Op> kSimpleSteps[] = {
 };
 
 // Steps of the script format that need parts of the game this build does not have yet.
-constexpr const char* kNotYetSteps[] = {"tap", "click", "ad_result", "start"};
+constexpr const char* kNotYetSteps[] = {"tap", "click", "ad_result"};
 
 // The prefixes a wait_for event may use.
 constexpr const char* kEventPrefixes[] = {"window_open:", "window_close:", "msg:", "ad_show:"};
@@ -73,6 +73,21 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
         if (!j.contains("seconds") || !j["seconds"].is_number()) return "\"advance_clock\" needs \"seconds\"";
         step.op = Op::AdvanceClock;
         step.seconds = j["seconds"].get<double>();
+        return {};
+    }
+    if (action == "start") {
+        for (const auto& [key, value] : j.items()) {
+            if (key != "do" && key != "grade") return fmt::format("unknown key \"{}\"", key);
+        }
+        // Until the race window's start gauge exists, the grade is given here: 0 best, 2
+        // worst; without one, what a tap gives.
+        step.op = Op::Start;
+        const auto grade = j.find("grade");
+        if (grade == j.end()) return {};
+        if (!grade->is_number_integer() || grade->get<int>() < 0 || grade->get<int>() > 2) {
+            return "\"grade\" of \"start\" must be 0, 1 or 2";
+        }
+        step.grade = grade->get<int>();
         return {};
     }
     for (const auto& [name, op] : kSimpleSteps) {

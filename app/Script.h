@@ -1,6 +1,6 @@
 #pragma once
 // A headless input script: a JSON array of steps run in order (waits, pointer presses,
-// device and lifecycle events, clock jumps, waits for trace events). Read and checked
+// device and lifecycle events, clock jumps, the race's start signal, waits for trace events). Read and checked
 // whole before the run starts, so a typo fails at once with the file and the step.
 #include <optional>
 #include <string_view>
@@ -24,9 +24,11 @@ struct ScriptStep {
         FocusGained,   // {"do": "focus_gained"}
         Quit,          // {"do": "quit"}
         AdvanceClock,  // {"do": "advance_clock", "seconds": 3600}
+        Start,         // {"do": "start", "grade": 0}: the race's start signal
     };
     Op op = Op::Wait;
     double seconds = 0.0;    // Wait, AdvanceClock: seconds; WaitFor: the timeout
+    int grade = 1;           // Start: start grade 0 (best), 1 or 2
     std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...
     nlohmann::ordered_json written;  // the step as written, for the trace
     std::string text;                // the same as text, for messages

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/bot/RaceFlow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
@@ -70,6 +71,7 @@ void ScriptRunner::Carry(const ScriptStep& step) {
         case Op::FocusGained: engine_.QueueFocus(true); break;
         case Op::Quit: engine_.QueueQuit(); break;
         case Op::AdvanceClock: engine::WallClock::Advance(step.seconds); break;
+        case Op::Start: bot::RaceFlow::SendStart(step.grade); break;
         case Op::Wait:
         case Op::WaitFor: break;  // handled by BeforeFrame
     }

@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/RunSession.h"
+#include "app/bot/Autoplay.h"
+#include "app/bot/RaceFlow.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/Quality.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/GlRenderer.h"
@@ -21,6 +25,12 @@
 #include "engine/ui/UIConfig.h"
 
 namespace app {
+namespace {
+
+// Seconds from the player's stop to the next race's rebuild.
+constexpr double kRebuildDelay = 2.0;
+
+}  // namespace
 
 WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     const bool screenshot = !options.screenshotPath.empty();
@@ -73,9 +83,18 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     setup.kind = "window";
     setup.defaultDataDir = engine::SdlWindow::UserDataFolder();
     setup.simulatedClock = screenshot;
+    // With --autoplay the bot is the finger: it drives a scripted input source, and the
+    // mouse and touch screen are not read.
+    engine::ScriptedInput* botInput = nullptr;
     setup.plug = [&](engine::Engine& engine) {
         engine.SetRenderer(std::move(renderer));
-        engine.SetInputSource(std::make_unique<engine::SdlInput>(window));
+        if (options.autoplay != bot::AutoplayPolicy::Off) {
+            auto source = std::make_unique<engine::ScriptedInput>();
+            botInput = source.get();
+            engine.SetInputSource(std::move(source));
+        } else {
+            engine.SetInputSource(std::make_unique<engine::SdlInput>(window));
+        }
     };
     status = RunSession(options, setup, [&](engine::Engine& engine) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(
@@ -84,16 +103,36 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
             std::cerr << "rollgame: cannot write the frame times to '" << options.frameTimesPath << "'\n";
             return 1;
         }
+        // Until the race window exists, a tap while a race waits starts it, and a finished
+        // race is followed by the next after a pause long enough to see where the wheel stopped.
+        bot::RaceFlow flow({.rebuildDelay = kRebuildDelay, .startOnTap = botInput == nullptr});
+        std::optional<bot::Autoplay> autoplay;
+        if (botInput) autoplay.emplace(options.autoplay, options.seed, *botInput, flow);
+        const bool raceExpected = options.scene.empty() && options.uiPreview.empty();
         engine::FramePacer pacer;
         double dt = options.frameDt;
         bool requested = false;
+        bool firstFrame = true;
         while (!engine.quitDelivered()) {
             window.PollEvents(engine);
+            const double now = engine::Time::realtimeSinceStartupAsDouble();
+            flow.BeforeFrame(now);
+            if (options.racesGiven && flow.racesFinished() >= options.races) break;
+            if (autoplay) autoplay->BeforeFrame(now);
             if (screenshot && engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.screenshotAt) {
                 if (!requested) gl->RequestCapture(options.screenshotPath);
                 requested = true;
             }
             engine.Frame(dt);
+            if (firstFrame) {
+                // The race is built in the race scene's first frame.
+                firstFrame = false;
+                const bool racing = autoplay.has_value() || options.racesGiven;
+                if (const std::string broken = bot::RaceFlow::BuildProblem(raceExpected && racing); !broken.empty()) {
+                    std::cerr << "rollgame: " << broken << "\n";
+                    return 1;
+                }
+            }
             if (requested && !gl->capturePending()) return gl->lastCaptureOk() ? 0 : 1;
             if (options.maxSecondsGiven &&
                 engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.maxSeconds) {

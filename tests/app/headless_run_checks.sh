@@ -28,6 +28,18 @@ bad_arguments)
     expect_exit 2 --headless --trace-kinds nonsense
     grep -q "nonsense" "$work/err" || fail "the message for a bad trace kind does not name it"
     ;;
+race_arguments)
+    # The race flags refuse what they cannot mean, naming the value and what would do.
+    expect_exit 2 --headless --autoplay clever
+    grep -q "clever" "$work/err" || fail "a bad --autoplay value is not named: $(cat "$work/err")"
+    grep -q "none, hold, smart, random" "$work/err" || fail "the --autoplay policies are not listed: $(cat "$work/err")"
+    for args in "--autoplay" "--autoplay Smart" "--races 0" "--races -2" "--races two" \
+                "--level 0" "--level 1.5" "--level"; do
+        # shellcheck disable=SC2086
+        expect_exit 2 --headless $args
+        [ -s "$work/err" ] || fail "no message for bad arguments: $args"
+    done
+    ;;
 trace_to_stdout)
     expect_exit 0 --headless --max-seconds 5 --trace - --data-dir "$work/user"
     [ -s "$work/out" ] || fail "no trace lines on standard output"
@@ -115,6 +127,107 @@ ui_preview)
     expect_exit 1 --headless --ui-preview Preview/NoSuchComponent --max-seconds 0.5
     grep -q "NoSuchComponent" "$work/err" || fail "a missing preview component is not named: $(cat "$work/err")"
     expect_exit 2 --headless --ui-preview Preview
+    ;;
+smart_one_race)
+    # One race by the smart bot from a fresh profile: one race_end with a rank, the slot the
+    # wheel stopped in and that slot's coins; the coins are paid and a win raises the level.
+    expect_exit 0 --headless --autoplay smart --seed 3 --trace - --trace-kinds race_end,prefs,run
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+ends = [e for e in entries if e["kind"] == "race_end"]
+assert len(ends) == 1, ends
+end = ends[0]
+keys = ["t", "f", "kind", "level", "asset", "rank", "slot", "coins", "time", "pickups", "names"]
+assert list(end) == keys, list(end)
+assert end["level"] == 1 and end["asset"] == 1, end
+assert end["rank"] in range(4) and end["slot"] in range(10), end
+assert end["coins"] == 80 + 5 * end["slot"], end
+assert 0 < end["time"] < 120, end
+assert len(end["names"]) == 4 and len(end["pickups"]) == 2, end
+gold = [e["value"] for e in entries if e["kind"] == "prefs" and e["key"] == "gold"]
+assert gold == [end["coins"]], (gold, end)
+levels = [e["value"] for e in entries if e["kind"] == "prefs" and e["key"] == "RACING_WHEEL_LEVEL_NUMBER"]
+assert levels == ([2] if end["rank"] == 0 else []), (levels, end)
+assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
+PY
+    # --level stores the level before start-up: the race is built for it.
+    expect_exit 0 --headless --autoplay hold --level 4 --trace - --trace-kinds race_end
+    python3 -c 'import json,sys; e=json.loads(open(sys.argv[1]).read()); assert e["level"] == 4, e' "$work/out" \
+        || fail "--level 4 did not race level 4: $(cat "$work/out")"
+    ;;
+same_seed_same_race)
+    # A whole race traced with every kind, per-step messages too, twice per policy: the same
+    # seed gives the same trace line for line (the data folder line aside).
+    for policy in smart random; do
+        for run in a b; do
+            expect_exit 0 --headless --autoplay "$policy" --seed 11 --clock 1700000000 --trace "$work/$policy.$run" \
+                --trace-kinds run,msg,msg_all,window,prefs,race_end,log,audio,device,app
+        done
+        grep -q '"kind":"race_end"' "$work/$policy.a" || fail "$policy: no race_end in the trace"
+        a=$(grep -v '"data_dir"' "$work/$policy.a" | sha256sum)
+        b=$(grep -v '"data_dir"' "$work/$policy.b" | sha256sum)
+        [ "$a" = "$b" ] || fail "$policy: two runs with seed 11 traced differently: $(diff <(grep -v '"data_dir"' "$work/$policy.a") <(grep -v '"data_dir"' "$work/$policy.b") | head -5)"
+    done
+    ;;
+three_races)
+    # --races 3: the run ends after the third race_end; each race after a win is the next
+    # level, after a loss the same one; the coins add up.
+    expect_exit 0 --headless --autoplay smart --races 3 --seed 2 --trace - --trace-kinds race_end,prefs,run
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+ends = [e for e in entries if e["kind"] == "race_end"]
+assert len(ends) == 3, ends
+for a, b in zip(ends, ends[1:]):
+    assert b["level"] == a["level"] + (1 if a["rank"] == 0 else 0), (a, b)
+gold = [e["value"] for e in entries if e["kind"] == "prefs" and e["key"] == "gold"]
+assert gold[-1] == sum(e["coins"] for e in ends), (gold, ends)
+last = entries[-1]
+assert last["kind"] == "run" and last["status"] == 0, last
+assert last["t"] - ends[-1]["t"] < 0.1, "the run goes on after the third race"
+PY
+    ;;
+script_race)
+    # A script starts the race with grade 0 and plays it with presses and releases; the
+    # run ends with the script once the wheel has stopped.
+    cat > "$work/race.json" <<'JSON'
+[{"wait": 0.5}, {"do": "start", "grade": 0}, {"wait": 0.3}, {"do": "press"}, {"wait": 1.5},
+ {"do": "release"}, {"wait": 0.5}, {"do": "press"}, {"wait_for": "race_end", "timeout": 300}]
+JSON
+    expect_exit 0 --headless --script "$work/race.json" --trace - --trace-kinds msg,race_end,script,run
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+starts = [e for e in entries if e["kind"] == "msg" and e["type"] == "RACING_WHEEL_GAME_START"]
+assert len(starts) == 1 and starts[0]["payload"] == 0, starts
+assert 0.5 <= starts[0]["t"] < 0.5 + 1 / 45 + 1e-6, starts[0]
+ends = [e for e in entries if e["kind"] == "race_end"]
+assert len(ends) == 1 and ends[0]["coins"] == 80 + 5 * ends[0]["slot"], ends
+assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
+PY
+    echo '[{"do": "start", "grade": 3}]' > "$work/bad.json"
+    expect_exit 1 --headless --script "$work/bad.json"
+    grep -q 'bad.json: step 1: "grade" of "start" must be 0, 1 or 2' "$work/err" || fail "bad grade not named: $(cat "$work/err")"
+    ;;
+broken_level)
+    # A level file that is not valid, then a tuning file without a key: the race is not
+    # built, the run exits 1 and standard error names the file.
+    cp -r "$(dirname "$0")/../../data" "$work/data"
+    echo '{"allAi": [1, 2' > "$work/data/LevelData/level/1.json"
+    expect_exit 1 --headless --autoplay smart --data-root "$work/data"
+    grep -q "LevelData/level/1" "$work/err" || fail "the broken level file is not named: $(cat "$work/err")"
+    grep -q "race for level 1 cannot be built" "$work/err" || fail "no word that the race cannot be built: $(cat "$work/err")"
+    cp "$(dirname "$0")/../../data/LevelData/level/1.json" "$work/data/LevelData/level/1.json"
+    python3 - "$work/data/cfg/RacingWheelModelData.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+data = json.load(open(path))
+data.pop(next(iter(data)))
+json.dump(data, open(path, "w"))
+PY
+    expect_exit 1 --headless --max-seconds 5 --data-root "$work/data"
+    grep -q "cfg/RacingWheelModelData" "$work/err" || fail "the broken tuning file is not named: $(cat "$work/err")"
     ;;
 *)
     fail "unknown case $case_name"
