@@ -65,7 +65,10 @@ void ToolsModel::ReadCatalogue() {
         if (!file.ExpectObject(entry, where)) continue;
         file.CheckKeys(entry, where, {"type", "bgImageName", "brushImageName", "cornerImageName", "lstBrushColor"});
         ToolsTypeData data;
-        if (auto it = entry.find("type"); it != entry.end()) file.ReadInt(*it, DataFile::Member(where, "type"), data.type);
+        bool idRead = true;  // a type that is no integer is reported once, not again as an id
+        if (auto it = entry.find("type"); it != entry.end()) {
+            idRead = file.ReadInt(*it, DataFile::Member(where, "type"), data.type);
+        }
         const std::pair<std::string_view, std::string*> names[] = {{"bgImageName", &data.bgImageName},
                                                                    {"brushImageName", &data.brushImageName},
                                                                    {"cornerImageName", &data.cornerImageName}};
@@ -75,6 +78,7 @@ void ToolsModel::ReadCatalogue() {
         if (auto it = entry.find("lstBrushColor"); it != entry.end()) {
             file.ReadIntList(*it, DataFile::Member(where, "lstBrushColor"), data.lstBrushColor);
         }
+        if (!idRead) continue;
         // Skin ids double as list rows and wheel template indices: exactly 0..N-1.
         if (data.type < 0 || data.type >= count) {
             file.Problem(DataFile::Member(where, "type"),
