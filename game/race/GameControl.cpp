@@ -18,6 +18,7 @@
 #include "engine/effects/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Skybox.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/Message.h"
@@ -58,7 +59,7 @@ void GameControl::Start() {
     _levelNumber = CharModel::inst().GetLevel();
 
     // The skin catalogue is read by the start-up scene; a race scene started on its own reads it here.
-    if (ToolsModel::inst().dicToolsData.empty()) ToolsModel::inst().LoadData();
+    if (!ToolsModel::inst().loaded()) ToolsModel::inst().LoadData();
     Init(false);
 
     Message::Send(MsgType::THIRD_INITILIZED);
@@ -117,7 +118,10 @@ bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel) {
         return false;
     }
     if (pieces.empty()) {
-        NotReady(fmt::format("{}: allAi: no track pieces", file));
+        // The model has logged the file's problem; say here which kind it was.
+        static constexpr std::string_view kJson[] = {".json"};
+        const bool missing = engine::Resources::Locate(file, kJson).empty();
+        NotReady(fmt::format("{}: {}", file, missing ? "the level file is missing" : "no usable piece list (allAi)"));
         return false;
     }
     if (pieces.size() == 1) {

@@ -1,0 +1,333 @@
+// Building a race from a level's piece list: the single- or multi-piece builder, lane
+// offsets and layers, piece placement, the end line and key, charge pickups, the finish
+// slots, bridge replays, and the refusal to race on a bad level file or tuning data.
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/race/RacingWheelModel.h"
+#include "game/rewards/ToolsModel.h"
+#include "game/track/EndCollider.h"
+#include "tests/game/race/GameControlFixture.h"
+
+namespace game::test {
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+
+using BuildTest = RaceTest;
+
+struct ChoiceCase {
+    std::vector<int> pieces;
+    const char* laneRootName;  // "Whole" for the single-piece builder, "roads" for the multi-piece one
+};
+
+class BuilderChoiceTest : public RaceTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(BuilderChoiceTest, OneEntryBuildsAWholeTrackAnyOtherCountThePieces) {
+    WriteLevel(1, GetParam().pieces);
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    ASSERT_EQ(gc.road->childCount(), 4u) << "one copy per lane";
+    for (engine::Transform* lane : Lanes()) EXPECT_EQ(lane->gameObject().name(), GetParam().laneRootName);
+    EXPECT_EQ(gc._lstAllGamePlayer.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BuilderChoiceTest,
+                         ::testing::Values(ChoiceCase{{0}, "Whole"}, ChoiceCase{{kFlat, kEnd}, "roads"},
+                                           ChoiceCase{{kStraight, kSlope, kEnd}, "roads"}));
+
+TEST_F(BuildTest, ASinglePieceLevelIsPlacedFromTheStartPointLaneByLane) {
+    WriteLevel(1, {0});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    const std::vector<engine::Transform*> lanes = Lanes();
+    for (int k = 0; k < 4; ++k) {
+        const glm::vec3 p = lanes[k]->position();
+        EXPECT_NEAR(p.x, kStartPoint.x - 1.4f * k, 1e-5f) << "lane " << k;
+        EXPECT_FLOAT_EQ(p.y, kStartPoint.y);
+        EXPECT_FLOAT_EQ(p.z, kStartPoint.z);
+        EXPECT_TRUE(OffLayer(*lanes[k], 9 + k).empty()) << "lane " << k << " on layer " << 9 + k;
+    }
+    // The end line is child 1 of the end group (child 1), read from lane 0.
+    EXPECT_FLOAT_EQ(gc._runWayLength, kStartPoint.z + kWholeEndLine);
+    EXPECT_FLOAT_EQ(RacingWheelModel::inst().runWayLength, gc._runWayLength);
+    // Every descendant of the pickup group (child 2) marks one pickup beside the lanes.
+    ASSERT_EQ(gc._lstAerateEff.size(), 3u);
+    EXPECT_EQ(gc.aerateNum, 3);
+    const glm::vec3 expected[] = {{-2.2f, kStartPoint.y + 1, kStartPoint.z + 20},
+                                  {-2.2f, kStartPoint.y + 2, kStartPoint.z + 40},
+                                  {-2.2f, kStartPoint.y + 2, kStartPoint.z + 45}};
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 p = gc._lstAerateEff[i]->transform().position();
+        EXPECT_NEAR(glm::length(p - expected[i]), 0.0f, 1e-4f) << "pickup " << i;
+        EXPECT_EQ(gc._lstAerateEff[i]->transform().parent(), &gc.transform());
+    }
+    EXPECT_FALSE(gc._objKey) << "level 1 is odd: no key";
+}
+
+TEST_F(BuildTest, MultiPieceLanesStartAtTheOriginShiftedSidewaysAndPiecesFollowTheirLengths) {
+    WriteLevel(1, {kStraight, kSlope, kEnd});  // 40, 60, 20 m
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    const std::vector<engine::Transform*> lanes = Lanes();
+    ASSERT_EQ(lanes.size(), 4u);
+    const float zs[] = {0, 40, 100};
+    const char* names[] = {"Straight", "Slope", "End"};
+    for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(lanes[k]->childCount(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const engine::Transform* piece = lanes[k]->GetChild(i);
+            EXPECT_EQ(piece->gameObject().name(), names[i]);
+            EXPECT_NEAR(piece->position().x, -1.4f * k, 1e-5f) << "lane " << k;
+            EXPECT_FLOAT_EQ(piece->position().y, 0.0f);
+            EXPECT_FLOAT_EQ(piece->position().z, zs[i]);
+        }
+        EXPECT_TRUE(OffLayer(*lanes[k], 9 + k).empty()) << "every object of lane " << k << " on layer " << 9 + k;
+    }
+    EXPECT_NEAR(lanes[3]->GetChild(0)->position().x, -4.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(gc._runWayLength, 105.0f) << "piece 1 at z 100, its end line 5 m in";
+    EXPECT_TRUE(gc.road->gameObject().isStatic());
+    EXPECT_EQ(gc._lstAerateEff.size(), 0u);
+}
+
+TEST_F(BuildTest, TaggedPiecesGetOneChargePickupEachTenMetresIn) {
+    WriteLevel(1, {kBoost, kStraight, kBoost, kEnd});  // boosts at z 0 and 70
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    ASSERT_EQ(gc.aerateNum, 2) << "placed in lane 0's pass only, serving all four lanes";
+    ASSERT_EQ(gc._lstAerateEff.size(), 2u);
+    EXPECT_NEAR(glm::length(gc._lstAerateEff[0]->transform().position() - glm::vec3(-2.2f, 0, 10)), 0, 1e-4f);
+    EXPECT_NEAR(glm::length(gc._lstAerateEff[1]->transform().position() - glm::vec3(-2.2f, 0, 80)), 0, 1e-4f);
+}
+
+TEST_F(BuildTest, UpdateAerateFalseShowsTakenPickupsAgainWithoutMakingNewOnes) {
+    WriteLevel(1, {kBoost, kBoost, kEnd});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    ASSERT_EQ(gc._lstAerateEff.size(), 2u);
+    engine::GameObject* first = gc._lstAerateEff[0].get();
+    first->SetActive(false);  // taken in the last run
+    gc.UpdateAerate(false);
+    ASSERT_EQ(gc._lstAerateEff.size(), 2u);
+    EXPECT_EQ(gc._lstAerateEff[0].get(), first);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_EQ(gc.aerateNum, 2);
+
+    first->SetActive(false);
+    gc.GameClose();  // a replay restores them the same way
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_EQ(gc._lstAerateEff.size(), 2u);
+
+    const engine::Ref<engine::GameObject> old = gc._lstAerateEff[1];
+    gc.NextLevel();  // a new level destroys them and builds its own
+    EXPECT_FALSE(old);
+    EXPECT_EQ(gc._lstAerateEff.size(), 2u);
+    EXPECT_EQ(gc.aerateNum, 2);
+}
+
+struct KeyCase {
+    int level;
+    bool takenBefore;
+    bool keyShown;
+};
+
+class KeyTest : public RaceTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, OnlyEvenLevelsWhoseKeyWasNotTakenShowTheKey) {
+    const KeyCase& c = GetParam();
+    WriteLevel(c.level, {kStraight, kEnd});
+    SetLevel(c.level);
+    if (c.takenBefore) ToolsModel::inst().SaveLevelGetKey(c.level);
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    EXPECT_EQ(static_cast<bool>(gc._objKey), c.keyShown);
+    if (c.keyShown) {
+        // At the end piece's child 2 (piece at z 40, marker 12 m in and 1 m up), under the controller.
+        EXPECT_NEAR(glm::length(gc._objKey->transform().position() - glm::vec3(0, 1, 52)), 0, 1e-4f);
+        EXPECT_FLOAT_EQ(gc._keyPos, 52.0f);
+        EXPECT_EQ(gc._objKey->transform().parent(), &gc.transform());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KeyTest,
+                         ::testing::Values(KeyCase{1, false, false}, KeyCase{2, false, true}, KeyCase{2, true, false},
+                                           KeyCase{3, false, false}, KeyCase{4, false, true}));
+
+TEST_F(BuildTest, ALevelWithoutTheEndPieceKeepsTheLastEndLineAndKey) {
+    WriteLevel(2, {kStraight, kEnd});
+    WriteLevel(4, {kStraight, kSlope});
+    SetLevel(2);
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc._objKey);
+    const engine::GameObject* key = gc._objKey.get();
+    EXPECT_FLOAT_EQ(gc._runWayLength, 45.0f);
+
+    SetLevel(4);
+    gc.NextLevel();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    EXPECT_FLOAT_EQ(gc._runWayLength, 45.0f);
+    EXPECT_EQ(gc._objKey.get(), key);
+    EXPECT_FLOAT_EQ(gc._keyPos, 52.0f);
+}
+
+TEST_F(BuildTest, TheNextBuildRemovesTheKeyOfTheLastLevel) {
+    WriteLevel(2, {kStraight, kEnd});
+    WriteLevel(3, {kSlope, kEnd});
+    SetLevel(2);
+    GameControl& gc = StartRace();
+    const engine::Ref<engine::GameObject> key = gc._objKey;
+    ASSERT_TRUE(key);
+    SetLevel(3);
+    gc.NextLevel();
+    EXPECT_FALSE(key);
+    EXPECT_FALSE(gc._objKey);
+    EXPECT_FLOAT_EQ(gc._runWayLength, 65.0f);
+}
+
+TEST_F(BuildTest, TenFinishSlotsAreMadeOnceAndFollowTheEndLine) {
+    WriteLevel(1, {kStraight, kEnd});
+    WriteLevel(2, {kStraight, kSlope, kEnd});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    engine::Transform* finish = gc.transform().GetChild(1);
+    EXPECT_NEAR(glm::length(finish->position() - glm::vec3(1.0f, -2.0f, 45.0f)), 0, 1e-4f)
+        << "moved to the end line, keeping x and y";
+    ASSERT_EQ(gc._lstendPos.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(gc._lstendPos[i]->transform().parent(), finish);
+        EXPECT_FLOAT_EQ(gc._lstendPos[i]->transform().localPosition().z, 20.0f * i);
+        EXPECT_EQ(gc.GetEndPosCoin(i), 80 + 5 * i);
+    }
+    // Floors tinted with one colour walk running on across the slots.
+    auto tint = [](const engine::Ref<engine::GameObject>& floor) {
+        engine::MaterialPropertyBlock block;
+        floor->GetComponent<engine::MeshRenderer>()->GetPropertyBlock(block);
+        return glm::round(block.GetColor("_Color", glm::vec4(-1)) * 255.0f);
+    };
+    EXPECT_EQ(tint(gc._lstendPos[0]->lstAllFloor[0]), glm::vec4(0, 190, 255, 255));
+    EXPECT_EQ(tint(gc._lstendPos[0]->lstAllFloor[1]), glm::vec4(0, 165, 255, 255));
+    EXPECT_EQ(tint(gc._lstendPos[1]->lstAllFloor[0]), glm::vec4(0, 140, 255, 255));
+
+    EndCollider* slot3 = gc._lstendPos[3];
+    SetLevel(2);
+    gc.NextLevel();
+    ASSERT_EQ(gc._lstendPos.size(), 10u);
+    EXPECT_EQ(gc._lstendPos[3], slot3) << "the slots live for the whole scene";
+    EXPECT_FLOAT_EQ(finish->position().z, 105.0f);
+    EXPECT_FLOAT_EQ(slot3->transform().position().z, 105.0f + 60.0f);
+    EXPECT_EQ(gc.transform().GetChild(1)->childCount(), 10u);
+}
+
+TEST_F(BuildTest, AReplayRebuildsTheBridgePiecesOfEveryLaneOnlyWhenTheLevelHasBridges) {
+    WriteLevel(1, {kBridge, kStraight, kBridge, kEnd});  // bridges at z 0 and 65
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    const std::size_t before = gc.road->childCount();
+    gc.GameClose();
+    EXPECT_EQ(gc.road->childCount(), before) << "no bridge reported itself: nothing rebuilt";
+
+    gc.SetBridge();
+    ASSERT_TRUE(gc.onBridge);
+    gc.GameClose();
+    ASSERT_EQ(gc.road->childCount(), before + 8);
+    for (int k = 0; k < 4; ++k) {
+        for (int b = 0; b < 2; ++b) {
+            const engine::Transform* bridge = gc.road->GetChild(before + 2 * k + b);
+            EXPECT_EQ(bridge->gameObject().name(), "Bridge");
+            EXPECT_NEAR(bridge->position().x, -1.4f * k, 1e-5f);
+            EXPECT_FLOAT_EQ(bridge->position().z, b == 0 ? 0.0f : 65.0f);
+            EXPECT_TRUE(OffLayer(*bridge, 9 + k).empty());
+        }
+    }
+    gc.NextLevel();
+    EXPECT_FALSE(gc.onBridge) << "cleared with the track";
+}
+
+TEST_F(BuildTest, AReplayKeepsTheTrackAndANextLevelReplacesIt) {
+    WriteLevel(1, {kStraight, kEnd});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    const engine::Ref<engine::Transform> road = gc.road;
+    gc.GameClose();
+    EXPECT_TRUE(road);
+    EXPECT_EQ(gc.road.get(), road.get());
+    gc.NextLevel();
+    EXPECT_FALSE(road);
+    EXPECT_TRUE(gc.road);
+}
+
+// --- No race on bad data ----------------------------------------------------------------------
+
+struct BadLevelCase {
+    const char* what;
+    std::string levelFile;   // text of LevelData/level/1.json; empty: no file
+    std::string inMessage;   // part of raceError()
+};
+
+class BadLevelTest : public RaceTest, public ::testing::WithParamInterface<BadLevelCase> {};
+
+TEST_P(BadLevelTest, NoWheelsAndTheReasonIsLogged) {
+    const BadLevelCase& c = GetParam();
+    if (!c.levelFile.empty()) Write("LevelData/level/1.json", c.levelFile);
+    SetLevel(1);
+    LogCapture log;
+    GameControl& gc = StartRace();
+    EXPECT_FALSE(gc.raceReady()) << c.what;
+    EXPECT_NE(gc.raceError().find(c.inMessage), std::string::npos) << gc.raceError();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "GameControl: no race: " + gc.raceError()));
+    EXPECT_TRUE(gc._lstAllGamePlayer.empty());
+    EXPECT_EQ(gc._wheel, nullptr);
+    Step(3);  // the physics step does nothing without a player's wheel
+    gc.GameClose();
+    EXPECT_TRUE(gc._lstAllGamePlayer.empty()) << "no replay of a race that was not built";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadLevelTest,
+    ::testing::Values(BadLevelCase{"missing file", "", "LevelData/level/1"},
+                      BadLevelCase{"empty list", R"({"allAi": []})", "LevelData/level/1"},
+                      BadLevelCase{"not a list", R"({"allAi": "3,1"})", "LevelData/level/1"},
+                      BadLevelCase{"unknown piece", R"({"allAi": [3, 99, 1]})", "allAi[1]: piece 99"},
+                      BadLevelCase{"gap in the catalogue", R"({"allAi": [3, 4, 1]})", "allAi[1]: piece 4"},
+                      BadLevelCase{"no such whole track", R"({"allAi": [5]})", "allAi[0]: 5"}));
+
+TEST_F(BuildTest, BadTuningDataGivesNoRace) {
+    Write("cfg/RacingWheelModelData.json", R"({"initSpeed": "fast"})");
+    WriteLevel(1, {kStraight, kEnd});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    EXPECT_FALSE(gc.raceReady());
+    EXPECT_NE(gc.raceError().find("RacingWheelModelData"), std::string::npos) << gc.raceError();
+    EXPECT_TRUE(gc._lstAllGamePlayer.empty());
+    EXPECT_FALSE(gc.road);
+}
+
+TEST_F(BuildTest, ABadNextLevelStopsTheRaceAndAGoodOneBringsItBack) {
+    WriteLevel(1, {kStraight, kEnd});
+    WriteLevel(2, {kStraight, 99});
+    WriteLevel(3, {kSlope, kEnd});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc.raceReady());
+    SetLevel(2);
+    gc.NextLevel();
+    EXPECT_FALSE(gc.raceReady());
+    EXPECT_TRUE(gc._lstAllGamePlayer.empty());
+    SetLevel(3);
+    gc.NextLevel();
+    EXPECT_TRUE(gc.raceReady()) << gc.raceError();
+    EXPECT_EQ(gc._lstAllGamePlayer.size(), 4u);
+    EXPECT_EQ(gc.raceError(), "");
+}
+
+}  // namespace
+}  // namespace game::test
