@@ -126,7 +126,10 @@ void RacingWheelModel::ReadTuning() {
                 [&](auto* field) {
                     using Field = std::remove_pointer_t<decltype(field)>;
                     if (!present) {
-                        *field = Field{};  // a key left out reads as 0 (or an empty list)
+                        // A key left out reads as 0 (or an empty list); said, since a wheel
+                        // without push or mass is rarely what the author meant.
+                        *field = Field{};
+                        engine::Log::Warnf("{}: {}: missing, reads as 0", file.fileName(), k.key);
                     } else if constexpr (std::is_same_v<Field, float>) {
                         file.ReadNumber(*it, k.key, *field);
                     } else if constexpr (std::is_same_v<Field, int>) {

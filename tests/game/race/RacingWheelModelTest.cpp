@@ -165,8 +165,13 @@ TEST_F(RacingWheelModelTest, EveryKeyOfTheTuningFileReachesItsField) {
 TEST_F(RacingWheelModelTest, AKeyLeftOutReadsAsZeroNotAsTheBuiltInDefault) {
     Write("cfg/RacingWheelModelData.json", R"({"maxSpeed": 20})");
     Write("bundle/levelLoop.json", R"({"max": 40})");
+    LogCapture log;
     RacingWheelModel& m = Fresh();
     ASSERT_TRUE(m.loaded()) << m.loadError();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warn, "data/cfg/RacingWheelModelData.json: initSpeed: missing, reads as 0"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warn, "data/cfg/RacingWheelModelData.json: maxSpeedLevet: missing, reads as 0"));
+    EXPECT_FALSE(log.Contains(LogLevel::Warn, "data/cfg/RacingWheelModelData.json: maxSpeed: missing, reads as 0"));
     EXPECT_FLOAT_EQ(m.maxSpeed, 20);
     EXPECT_FLOAT_EQ(m.initSpeed, 0);     // built in 35
     EXPECT_FLOAT_EQ(m.wheelMass, 0);     // built in 3
@@ -503,7 +508,10 @@ TEST(RacingWheelModelShipped, ShippedConfigurationLoadsCleanlyAndFitsTheUpgrades
     LogCapture log;
     RacingWheelModel& m = RacingWheelModel::inst();
     EXPECT_TRUE(m.loaded()) << m.loadError();
-    for (const auto& e : log.entries()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
+    for (const auto& e : log.entries()) {
+        EXPECT_NE(e.level, LogLevel::Error) << e.text;
+        EXPECT_FALSE(e.text.starts_with("data/cfg/")) << "every key is written out: " << e.text;
+    }
 
     // Every upgrade level below the highest has a price (the upgrade panel reads price[level]).
     EXPECT_GE(m.ADD_SPEED_COIN.size(), static_cast<std::size_t>(m.addSpeedLevel));
