@@ -383,9 +383,13 @@ struct PhysicsWorld::Impl {
         b.removed = true;
         anyRemoved = true;
         Rigidbody& rb = *b.component;
-        rb.velocity_ = ToGlm(b.body->getLinearVelocity());
-        rb.angularVelocity_ = ToGlm(b.body->getAngularVelocity());
-        rb.sleeping_ = b.body->getActivationState() == ISLAND_SLEEPING;
+        // A body removed before its first step was never built: the component still holds
+        // the values it was given.
+        if (b.body) {
+            rb.velocity_ = ToGlm(b.body->getLinearVelocity());
+            rb.angularVelocity_ = ToGlm(b.body->getAngularVelocity());
+            rb.sleeping_ = b.body->getActivationState() == ISLAND_SLEEPING;
+        }
         rb.record_ = nullptr;
         rb.world_ = nullptr;
         // Its colliders stay; they become static (or join a body further up) at the next step.
