@@ -38,8 +38,8 @@ void AcceleratePlateCollider::OnDestroy() {
     TimeManager::Remove(this);
     // The tweens are bound to this plate and die with it. A push cut short this way never
     // completes, so clear the shared flag that its completion would have cleared.
-    if (_tweenerUp.IsActive()) _isAccelerating = false;
-    _tweenerUp.Kill();
+    if (_pushing) _isAccelerating = false;
+    StopPush();
     if (_perfectEff) engine::Object::Destroy(_perfectEff);
 }
 
@@ -51,7 +51,7 @@ void AcceleratePlateCollider::OnTriggerEnter(engine::Collider& other) {
 void AcceleratePlateCollider::Accelerate() {
     if (!_wheel) return;
     _rigidbody = _wheel->GetComponent<engine::Rigidbody>();
-    _tweenerUp.Kill();
+    StopPush();
     InitFx();
     SpeedUp();
 }
@@ -98,10 +98,19 @@ void AcceleratePlateCollider::DestroyFx() {
 
 void AcceleratePlateCollider::SpeedUp() {
     if (!_wheel) return;
+    _pushing = true;
     _tweenerUp = engine::Tweens::To(_wheel->maxForce, 0.0f, _downTime)
                      .OnUpdate([this](float force) { PushForward(force); })
-                     .OnComplete([] { _isAccelerating = false; })
+                     .OnComplete([this] {
+                         _pushing = false;
+                         _isAccelerating = false;
+                     })
                      .SetTarget(*this);
+}
+
+void AcceleratePlateCollider::StopPush() {
+    _tweenerUp.Kill();
+    _pushing = false;
 }
 
 void AcceleratePlateCollider::PushForward(float force) {
@@ -116,7 +125,7 @@ void AcceleratePlateCollider::OnGetInEnd(const Payload& obj) {
     _isAccelerating = false;
     if (!_rigidbody) return;
     _tweenerDown.Kill();
-    _tweenerUp.Kill();
+    StopPush();
     if (_perfectEff) engine::Object::Destroy(_perfectEff);
     if (!_wheel || obj.Int(-1) != _wheel->runWayNumber) return;
 
@@ -134,7 +143,7 @@ void AcceleratePlateCollider::PushDown(float force) {
 
 void AcceleratePlateCollider::OnClickRetry(const Payload& /*obj*/) {
     _isAccelerating = false;
-    _tweenerUp.Kill();
+    StopPush();
     _tweenerDown.Kill();
     if (_perfectEff) engine::Object::Destroy(_perfectEff);
 }

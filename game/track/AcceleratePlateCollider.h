@@ -60,6 +60,7 @@ public:
 
 private:
     void PushForward(float force);
+    void StopPush();   // kills this plate's forward push without completing it
     void PushDown(float force);
     void StopFx();     // timer: tells the oldest waiting effect to stop
     void DestroyFx();  // timer: removes the current effect
@@ -67,6 +68,7 @@ private:
     // Animators of effects waiting for their "stop", oldest first (every effect gets the
     // same delay, so the timers fire in this order).
     std::deque<engine::Ref<engine::Animator>> _stopQueue;
+    bool _pushing = false;  // _tweenerUp runs and has not completed
     bool _subscribed = false;
 };
 
