@@ -110,18 +110,8 @@ void CheckAiPaths(CheckContext& context) {
         std::string problem;
         std::optional<game::AiData> data;
         context.faults.Capture(file, [&] { data = game::AiData::FromJson(text->text, problem); });
-        if (!data) {
-            context.faults.Add(file, "", problem.empty() ? "does not read as an AI path" : problem);
-            continue;
-        }
-        for (std::size_t i = 1; i < data->lstAllStep.size(); ++i) {
-            const float before = data->lstAllStep[i - 1].posZ;
-            const float z = data->lstAllStep[i].posZ;
-            if (z < before) {
-                context.faults.Add(file, fmt::format("lstAllStep[{}].posZ", i),
-                                   fmt::format("{} is behind the step before ({}): steps go in increasing z", z, before));
-            }
-        }
+        // The reader names the key or position, and refuses steps out of increasing z.
+        if (!data) context.faults.Add(file, "", problem.empty() ? "does not read as an AI path" : problem);
     }
 }
 

@@ -403,7 +403,7 @@ void CheckLevels(CheckContext& context, const TrackLists& lists, const ModelFact
             if (entry < 0 || static_cast<std::size_t>(entry) >= lists.roadList.size() || !lists.roadList[entry]) {
                 context.faults.Add(file, "allAi[0]",
                                    fmt::format("{}: a one-entry level names a whole track of the race scene's roadList "
-                                               "(it has {} entries)", entry, lists.roadList.size()));
+                                               "(entries 0 to {})", entry, static_cast<int>(lists.roadList.size()) - 1));
             }
             continue;
         }

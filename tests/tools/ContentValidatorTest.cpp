@@ -1,0 +1,266 @@
+// The content validator on a small data folder that is clean as written here; each case
+// breaks one thing and expects the one fault line that names it.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tools/validate/ContentValidator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// A solid floor box along z from z0 to z1 with its top at y = 0.
+Json Floor(const std::string& name, double z0, double z1) {
+    return {{"name", name},
+            {"position", {0, -0.25, (z0 + z1) / 2}},
+            {"components", {{{"type", "BoxCollider"}, {"size", {1.3, 0.5, z1 - z0}}}}}};
+}
+
+Json Accelerator(double z) {
+    return {{"name", "Accelerate"},
+            {"position", {0, 2, z}},
+            {"components",
+             {{{"type", "BoxCollider"}, {"size", {1.3, 4, 2}}, {"isTrigger", true}}, {{"type", "AccelerateCollider"}}}}};
+}
+
+// The files of a small race: two pieces (a straight and the end piece), one whole track,
+// levels 1-3 (the level loop ends at 3), one skin, and the 49 AI paths.
+struct Content {
+    std::map<std::string, Json> files;  // resource path -> JSON
+
+    Content() {
+        files["bundle/levelLoop"] = {{"min", 2}, {"max", 3}};
+        files["bundle/toolsData"] = {{"allTools",
+                                      {{{"type", 0},
+                                        {"bgImageName", "bg"},
+                                        {"brushImageName", "brush"},
+                                        {"cornerImageName", "corner"},
+                                        {"lstBrushColor", {255, 90, 60}}}}}};
+        files["Prefabs/Wheel0"] = {
+            {"name", "Wheel0"},
+            {"components",
+             {{{"type", "Rigidbody"}, {"mass", 3}, {"constraints", 98}},
+              {{"type", "SphereCollider"}, {"radius", 0.48}},
+              {{"type", "WheelControl"}, {"minScale", {0.306, 0.306, 0.306}}, {"maxScale", {1.146, 1.146, 1.146}}}}},
+            {"children", {{{"name", "Body"}, {"children", {{{"name", "Tyre"}}}}}}}};
+        files["scenes/Demo0"] = {
+            {"objects",
+             {{{"name", "Assets"},
+               {"components",
+                {{{"type", "AssetPrefabsManager"},
+                  {"roadList", {"Prefabs/Road/Whole"}},
+                  {"wheelList", {"Prefabs/Wheel0"}},
+                  {"lstAllRoad", {"Prefabs/Road/Straight", "Prefabs/Road/End"}},
+                  {"lstAllRoadLength", {20, 20}}}}}}}}};
+        files["Prefabs/Road/Straight"] = {{"name", "Straight"}, {"children", {Floor("Floor", 0, 20)}}};
+        files["Prefabs/Road/End"] = {{"name", "End"},
+                                     {"children",
+                                      {{{"name", "Road"}, {"children", {Floor("Floor", 0, 20)}}},
+                                       {{"name", "EndLine"}, {"position", {0, 0, 14}}},
+                                       {{"name", "KeyPos"}, {"position", {0, 1.2, 6}}},
+                                       Accelerator(16)}}};
+        files["Prefabs/Road/Whole"] = {
+            {"name", "Whole"},
+            {"children",
+             {{{"name", "Road"}, {"children", {Floor("Floor", 0, 40)}}},
+              {{"name", "End"},
+               {"position", {0, 0, 20}},
+               {"children",
+                {Accelerator(16), {{"name", "EndLine"}, {"position", {0, 0, 14}}}, {{"name", "KeyPos"}, {"position", {0, 1, 6}}}}}},
+              {{"name", "Pickups"}, {"children", {{{"name", "P0"}, {"position", {0, 0, 10}}}}}}}}};
+        files["LevelData/level/1"] = {{"allAi", {0}}};
+        files["LevelData/level/2"] = {{"allAi", {0, 0, 1}}};
+        files["LevelData/level/3"] = {{"allAi", {0, 1}}};
+        for (int n = 1; n <= 49; ++n) {
+            files[fmt::format("LevelData/Ai/{}_1", n)] = {
+                {"passTime", 20}, {"passScor", 1}, {"lstAllStep", {{{"posZ", 0}, {"scaleType", 0}}, {{"posZ", 30}, {"scaleType", 1}}}}};
+        }
+    }
+
+    Json& piece(const std::string& name) { return files.at("Prefabs/Road/" + name); }
+    Json& assets() { return files.at("scenes/Demo0")["objects"][0]["components"][0]; }
+};
+
+class ContentValidatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / fmt::format("roll-validate-{}-{}", ::getpid(), counter_++);
+        fs::remove_all(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Writes `content` with the shipped tuning, layer matrix and the assets the tuning
+    // model loads, then validates the folder.
+    validate::ValidationReport Validate(const Content& content) {
+        const fs::path shipped = ROLL_DATA_DIR;
+        for (const char* f : {"bundle/physicsLayers.json", "cfg/RacingWheelModelData.json", "cfg/aiLevelData.json"}) {
+            fs::create_directories((dir_ / f).parent_path());
+            fs::copy_file(shipped / f, dir_ / f);
+        }
+        for (const char* folder : {"Texture/rankingNumber", "Texture/rankingBG", "Materials/Materials", "Sound"}) {
+            fs::create_directories(dir_ / folder);
+            fs::copy(shipped / folder, dir_ / folder, fs::copy_options::recursive);
+        }
+        for (const auto& [path, json] : content.files) {
+            const fs::path file = dir_ / (path + ".json");
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << json.dump(1);
+        }
+        return validate::ValidateContent(dir_);
+    }
+
+    fs::path dir_;
+    static inline int counter_ = 0;
+};
+
+TEST_F(ContentValidatorTest, TheSmallRaceIsClean) {
+    const validate::ValidationReport report = Validate(Content());
+    EXPECT_THAT(report.faults, ::testing::IsEmpty());
+    EXPECT_TRUE(report.ok());
+    EXPECT_EQ(report.pieces, 2);
+    EXPECT_EQ(report.wholeTracks, 1);
+    EXPECT_EQ(report.levels, 3);
+    EXPECT_EQ(report.aiPaths, 49);
+    EXPECT_EQ(report.skins, 1);
+    EXPECT_THAT(report.Summary(), StartsWith("content ok: "));
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(Content&)> breakIt;
+    std::string fault;  // the expected line
+};
+
+class BrokenContentTest : public ContentValidatorTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenContentTest, NamesTheFileThePlaceAndTheProblem) {
+    Content content;
+    GetParam().breakIt(content);
+    const validate::ValidationReport report = Validate(content);
+    EXPECT_THAT(report.faults, Contains(GetParam().fault));
+    EXPECT_FALSE(report.ok());
+    EXPECT_THAT(report.Summary(), HasSubstr(report.faults.size() == 1 ? "1 problem in" : "problems in"));
+}
+
+const BrokenCase kBrokenCases[] = {
+    {"UnknownPiece", [](Content& c) { c.files["LevelData/level/2"]["allAi"] = {0, 7, 1}; },
+     "data/LevelData/level/2.json: allAi[1]: piece 7 is not in the race scene's lstAllRoad"},
+    {"NoEndPiece", [](Content& c) { c.files["LevelData/level/2"]["allAi"] = {0, 0}; },
+     "data/LevelData/level/2.json: allAi: no end piece 1: the level has no end line"},
+    {"EndPieceNotLast", [](Content& c) { c.files["LevelData/level/2"]["allAi"] = {1, 0}; },
+     "data/LevelData/level/2.json: allAi[0]: the end piece 1 comes last"},
+    {"TwoEndPieces", [](Content& c) { c.files["LevelData/level/2"]["allAi"] = {0, 1, 1}; },
+     "data/LevelData/level/2.json: allAi[2]: a second end piece 1: a level has exactly one"},
+    {"OneEntryBeyondRoadList", [](Content& c) { c.files["LevelData/level/1"]["allAi"] = {3}; },
+     "data/LevelData/level/1.json: allAi[0]: 3: a one-entry level names a whole track of the race scene's roadList "
+     "(entries 0 to 0)"},
+    {"LevelMissingInsideTheLoop", [](Content& c) { c.files.erase("LevelData/level/3"); },
+     "data/LevelData/level/3.json: missing: the game reads levels 1 to 3"},
+    {"LevelFileNotNumbered", [](Content& c) { c.files["LevelData/level/three"] = {{"allAi", {0, 1}}}; },
+     "data/LevelData/level/three.json: file name: level files are named by their level number (1.json, 2.json, ...)"},
+    {"PieceLongerThanItsLength", [](Content& c) { c.assets()["lstAllRoadLength"] = {10, 20}; },
+     "data/Prefabs/Road/Straight.json: Straight/Floor: collider spans z 0.00 to 20.00, outside the piece's 0 to 10 m "
+     "(lstAllRoadLength[0])"},
+    {"LengthsDoNotMatchPieces", [](Content& c) { c.assets()["lstAllRoadLength"] = {20}; },
+     "data/scenes/Demo0.json: Assets/components[0] (AssetPrefabsManager): lstAllRoadLength has 1 lengths for 2 "
+     "pieces in lstAllRoad"},
+    {"ColliderOnALaneLayer", [](Content& c) { c.piece("Straight")["children"][0]["layer"] = 9; },
+     "data/Prefabs/Road/Straight.json: Straight/Floor: layer 9: track colliders stay on layer 0 (the race moves "
+     "each lane's copy to its lane layer)"},
+    {"ColliderIntoTheNextLane", [](Content& c) { c.piece("Straight")["children"][0]["position"][0] = 0.5; },
+     "data/Prefabs/Road/Straight.json: Straight/Floor: collider reaches x = 1.15, outside its lane (|x| <= 0.7)"},
+    {"RoadRaisedWhereItJoins", [](Content& c) { c.piece("Straight")["children"][0]["position"][1] = 0.25; },
+     "data/Prefabs/Road/Straight.json: Straight: the road at z = 0.05 is at y = 0.50 (Straight/Floor): pieces join "
+     "with the road at y = 0"},
+    {"GapAtThePieceEnd",
+     [](Content& c) { c.piece("Straight")["children"][0] = Floor("Floor", 0, 15); },
+     "data/Prefabs/Road/Straight.json: Straight: no road at z = 19.95: pieces join with the road at y = 0"},
+    {"PickupOverAHill",
+     [](Content& c) {
+         c.piece("Straight")["tag"] = "N2";
+         c.piece("Straight")["children"].push_back({{"name", "Hump"}, {"position", {0, 0.2, 10}},
+                                                    {"components", {{{"type", "BoxCollider"}, {"size", {1.3, 0.4, 2}}}}}});
+     },
+     "data/Prefabs/Road/Straight.json: Straight: the road at z = 10 is at y = 0.40 (Straight/Hump): a piece tagged N2 "
+     "gets its charge pickup at y = 0 there, on the road"},
+    {"DrawnPartWithACollider",
+     [](Content& c) {
+         c.piece("Straight")["children"].push_back({{"name", "DecoLamp"}, {"position", {0, 2, 5}},
+                                                    {"components", {{{"type", "BoxCollider"}, {"size", {0.2, 0.2, 0.2}}}}}});
+     },
+     "data/Prefabs/Road/Straight.json: Straight/DecoLamp: drawn-only parts (named Deco...) carry no collider"},
+    {"SceneTagWithoutCollider",
+     [](Content& c) { c.piece("Straight")["children"].push_back({{"name", "Bar"}, {"tag", "scene"}}); },
+     "data/Prefabs/Road/Straight.json: Straight/Bar: tagged \"scene\" without a collider: the grow test finds "
+     "obstacles by their colliders"},
+    {"MovingPiece", [](Content& c) { c.piece("Straight")["components"] = {{{"type", "Rigidbody"}}}; },
+     "data/Prefabs/Road/Straight.json: Straight: Rigidbody: track pieces are static scenery"},
+    {"EndPieceWithoutAccelerator", [](Content& c) { c.piece("End")["children"].erase(3); },
+     "data/Prefabs/Road/End.json: End: no AccelerateCollider trigger past the end line (z = 14)"},
+    {"AcceleratorBeforeTheEndLine", [](Content& c) { c.piece("End")["children"][3]["position"][2] = 10; },
+     "data/Prefabs/Road/End.json: End: no AccelerateCollider trigger past the end line (z = 14)"},
+    {"EndPieceWithoutKey", [](Content& c) { c.piece("End")["children"] = {c.piece("End")["children"][0], c.piece("End")["children"][1]}; },
+     "data/Prefabs/Road/End.json: End: needs child 1 (the end line) and child 2 (the key position)"},
+    {"NoRunOutIntoTheFinish", [](Content& c) { c.piece("End")["children"][0]["children"][0] = Floor("Floor", 0, 14.2); },
+     "data/Prefabs/Road/End.json: End: no road at z = 14.5: the road runs on past the end line into the finish area"},
+    {"WholeTrackWithoutPickupGroup",
+     [](Content& c) { c.files["Prefabs/Road/Whole"]["children"].erase(2); },
+     "data/Prefabs/Road/Whole.json: Whole: a whole track has child 1 (the end group) and child 2 (the charge pickup "
+     "markers)"},
+    {"WholeTrackEndGroupWithoutKey",
+     [](Content& c) { c.files["Prefabs/Road/Whole"]["children"][1]["children"].erase(2); },
+     "data/Prefabs/Road/Whole.json: Whole/End: needs child 1 (the end line) and child 2 (the key position)"},
+    {"WheelListAgainstTheSkins", [](Content& c) { c.assets()["wheelList"] = {"Prefabs/Wheel1"}; },
+     "data/scenes/Demo0.json: Assets/components[0] (AssetPrefabsManager): wheelList[0]: \"Prefabs/Wheel1\" where "
+     "skin 0 is Prefabs/Wheel0"},
+    {"WheelWithoutItsModel", [](Content& c) { c.files["Prefabs/Wheel0"].erase("children"); },
+     "data/Prefabs/Wheel0.json: Wheel0: no child 0 -> child 0: the wheel's model that grows and shrinks"},
+    {"WheelWithoutCollider",
+     [](Content& c) { c.files["Prefabs/Wheel0"]["components"].erase(1); },
+     "data/Prefabs/Wheel0.json: Wheel0: no SphereCollider: a wheel's root carries Rigidbody, SphereCollider and "
+     "WheelControl"},
+    {"AiPathMissing", [](Content& c) { c.files.erase("LevelData/Ai/7_1"); },
+     "data/LevelData/Ai: 7_1 missing: the race picks its AI paths from 1_1 to 49_1"},
+    {"AiPathBadName", [](Content& c) { c.files["LevelData/Ai/extra"] = c.files["LevelData/Ai/1_1"]; },
+     "data/LevelData/Ai/extra.json: file name: AI paths are named {level}_{n}, e.g. 12_1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Content, BrokenContentTest, ::testing::ValuesIn(kBrokenCases),
+                         [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
+
+// Faults whose wording belongs to the reader that finds them: the validator must pass them
+// on under the file's name.
+TEST_F(ContentValidatorTest, PassesOnTheReadersOwnFaults) {
+    Content content;
+    content.files["LevelData/Ai/5_1"]["lstAllStep"] = {{{"posZ", 10}, {"scaleType", 0}}, {{"posZ", 3}, {"scaleType", 1}}};
+    content.piece("Straight")["children"][0]["components"][0]["sise"] = 1;
+    content.files["LevelData/level/2"]["allAi"] = {0, "wide", 1};
+    const validate::ValidationReport report = Validate(content);
+    EXPECT_THAT(report.faults, Contains(StartsWith("data/LevelData/Ai/5_1.json: lstAllStep[1].posZ: ")));
+    EXPECT_THAT(report.faults,
+                Contains(AllOf(StartsWith("data/Prefabs/Road/Straight.json: "), HasSubstr("\"sise\""))));
+    EXPECT_THAT(report.faults, Contains(AllOf(StartsWith("data/LevelData/level/2.json: "), HasSubstr("allAi[1]"))));
+}
+
+TEST_F(ContentValidatorTest, AMissingFolderIsOneFault) {
+    const validate::ValidationReport report = validate::ValidateContent(dir_ / "nowhere");
+    ASSERT_EQ(report.faults.size(), 1u);
+    EXPECT_THAT(report.faults[0], HasSubstr("not a data folder"));
+}
+
+}  // namespace
