@@ -19,6 +19,7 @@ Run from anywhere: python3 tools/content/scene_prefabs.py
 import json
 import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -99,6 +100,7 @@ def materials():
     write("Materials/Race/CubeDark", {"shader": "Lit", "color": rgba(WALL_COLORS[1][:3])})
     write("Materials/Race/FinishRail", {"shader": "Lit", "color": [0.97, 0.97, 1.0, 1]})
     write("Materials/Race/FinishStripe", {"shader": "Unlit", "color": [1, 1, 1, 1]})
+    write("Materials/Race/Cloud", {"shader": "Lit", "color": [1, 1, 1, 1]})
     write("Materials/Race/SkinBg", {"_note": f"{NOTE}: locked part of the skin card",
                                     "shader": "Unlit", "color": [0.26, 0.28, 0.38, 1]})
     write("Materials/Race/SkinUp", {"_note": f"{NOTE}: collected part of the skin card",
@@ -208,12 +210,12 @@ def ranking_name():
                  "wheel are parented here at local zero.",
         "name": "rankingName",
         "children": [
-            {"name": "Name", "position": [0, 3.15, 0], "components": [
+            {"name": "Name", "position": [0, 2.95, 0], "components": [
                 {"type": "TextMesh", "text": "", "color": [1, 1, 1, 1], "characterSize": 0.24,
                  "backgroundColor": [0.12, 0.1, 0.3, 0.5]}]},
-            {"name": "Lane", "position": [0, 2.2, 0], "components": [
+            {"name": "Lane", "position": [0, 2.0, 0], "components": [
                 {"type": "SpriteRenderer", "sprite": "Texture/rankingBG/0", "size": [0.5, 0.5]}]},
-            {"name": "Rank", "position": [0, 2.72, 0], "components": [
+            {"name": "Rank", "position": [0, 2.5, 0], "components": [
                 {"type": "SpriteRenderer", "sprite": "Texture/rankingNumber/0", "size": [0.58, 0.58]}]},
         ],
     }
@@ -433,7 +435,10 @@ def quicken_trail():
 
 # --- finish slot ----------------------------------------------------------------------
 
-SLOT_LEN, SLOT_X0, SLOT_X1 = 20.0, 1.5, -5.7  # z 0..20, x from +1.5 (lane 0 side) to -5.7
+# z 0..20; the floor runs from x = +2.1 (lane 0 side) to -6.3: a big wheel (radius 1.8) in
+# lane 0 reaches +1.8 and in lane 3 -6.0, so the rails stand just outside that. The wall of
+# cubes spans +1.5 .. -5.7, every lane's wheel centre and most of its width.
+SLOT_LEN, SLOT_X0, SLOT_X1 = 20.0, 2.1, -6.3
 SLOT_W, SLOT_CX = SLOT_X0 - SLOT_X1, (SLOT_X0 + SLOT_X1) / 2
 WALL_Z = 19.0        # front face of the wall of cubes
 FLOOR_TILES = 4      # tinted floor pieces per slot
@@ -443,9 +448,9 @@ def end_pos():
     floor = []
     tile = SLOT_LEN / FLOOR_TILES
     for i in range(FLOOR_TILES):
-        # visual only and 2 cm below the ground collider, so the end piece's road shows on top
+        # visual only, just below the ground collider, so the end piece's road shows on top
         floor.append(mesh_obj(f"Tile{i}", {"shape": "box", "size": [SLOT_W, 0.3, tile]}, "Materials/Race/FinishFloor",
-                              position=[SLOT_CX, -0.17, tile * (i + 0.5)]))
+                              position=[SLOT_CX, -0.2, tile * (i + 0.5)]))
     digits = []
     for d, x in enumerate((-1.05, 0.32, 1.69)):
         digits.append({"name": f"Digit{d}", "position": [x, 0.95, 0], "components": [
@@ -464,30 +469,37 @@ def end_pos():
                 ]})
 
     def side(name, x):
-        return {"name": name, "position": [x, 0.3, SLOT_LEN / 2], "components": [
-            {"type": "MeshFilter", "mesh": {"shape": "box", "size": [0.3, 0.6, SLOT_LEN]}},
+        # a low rail to see, a tall wall to keep the flying cubes in
+        return {"name": name, "position": [x, 0.4, SLOT_LEN / 2], "components": [
+            {"type": "MeshFilter", "mesh": {"shape": "box", "size": [0.3, 0.8, SLOT_LEN]}},
             {"type": "MeshRenderer", "material": "Materials/Race/FinishRail"},
-            {"type": "BoxCollider", "size": [0.3, 6, SLOT_LEN], "center": [0, 2.7, 0]}]}
+            {"type": "BoxCollider", "size": [0.3, 6, SLOT_LEN], "center": [0, 2.6, 0]}]}
 
     return {
-        "_note": f"{NOTE}: one finish slot, 20 m along +z and wide enough for all four lanes (x +1.5 .. "
-                 "-5.7), all on layer 0. Child 1 is the coin label (three digit sprites), child 2 the intact "
+        "_note": f"{NOTE}: one finish slot, 20 m along +z and wide enough for all four lanes and their "
+                 "grown wheels (floor x +2.1 .. -6.3), all on layer 0. Child 1 is the coin label (three digit sprites), child 2 the intact "
                  "wall; the root's trigger breaks the wall into the loose cubes under CubeParent. The ground "
                  "(EndPosCollider) is the solid floor the wheels roll on; the SlowDown volume presses the "
                  "player's wheel down as it enters the slot.",
         "name": "EndPos",
         "components": [
             {"type": "EndCollider", "cubeParent": "CubeParent", "lstAllFloor": [f"Floor/Tile{i}" for i in range(FLOOR_TILES)]},
-            {"type": "BoxCollider", "isTrigger": True, "size": [SLOT_W, WALL_ROWS * CUBE, 2.5],
+            {"type": "BoxCollider", "isTrigger": True, "size": [WALL_COLS * CUBE, WALL_ROWS * CUBE, 2.5],
              "center": [SLOT_CX, WALL_ROWS * CUBE / 2, WALL_Z - 1.0]},
         ],
         "children": [
             {"name": "Floor", "children": floor},
             {"name": "Label", "position": [-1.36, 1.2, 17.22], "children": digits},
             mesh_obj("Cubes", "Meshes/Finish/CubeWall", "Materials/Race/CubeWall", position=[0, 0, WALL_Z]),
-            {"name": "CubeParent", "position": [0, 0, WALL_Z], "children": loose},
-            {"name": "Ground", "components": [
-                {"type": "BoxCollider", "size": [SLOT_W, 1, SLOT_LEN], "center": [SLOT_CX, -0.5, SLOT_LEN / 2]},
+            # inactive from the start: the wall stands intact until its trigger is entered
+            {"name": "CubeParent", "active": False, "position": [0, 0, WALL_Z], "children": loose},
+            # The ground rises from y = -0.04 at the slot's start to -0.02 at its end, so the
+            # wheels arriving from the end piece's road (y = 0) or from the previous slot never
+            # meet the front edge of a box flush with the surface they roll on (which would stop
+            # them dead); they drop a few centimetres onto it instead.
+            {"name": "Ground", "position": [SLOT_CX, -0.03, SLOT_LEN / 2],
+             "rotation": [-round(math.degrees(math.atan2(0.02, SLOT_LEN)), 4), 0, 0], "components": [
+                {"type": "BoxCollider", "size": [SLOT_W, 1, SLOT_LEN], "center": [0, -0.5, 0]},
                 {"type": "EndPosCollider"}]},
             side("RailLeft", SLOT_X1 - 0.15),
             side("RailRight", SLOT_X0 + 0.15),
@@ -495,7 +507,7 @@ def end_pos():
                 {"type": "BoxCollider", "isTrigger": True, "size": [SLOT_W, 4, 2], "center": [0, 2, 0]},
                 {"type": "EndCollider", "SlowDown": True}]},
             mesh_obj("Stripe", {"shape": "box", "size": [SLOT_W, 0.02, 0.35]}, "Materials/Race/FinishStripe",
-                     position=[SLOT_CX, 0.01, 0.175]),
+                     position=[SLOT_CX, -0.04, 0.175]),
         ],
     }
 
@@ -506,11 +518,11 @@ CAMERA_POS = [2.8, 3.28, -11.52]
 START_POINT = [0, 0, 2]
 
 
-def camera_rotation(target):
-    d = [target[i] - CAMERA_POS[i] for i in range(3)]
-    yaw = math.degrees(math.atan2(d[0], d[2]))
-    pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
-    return [round(pitch, 2), round(yaw, 2), 0]
+# The camera looks 5 degrees down and 12 degrees towards -x: from 13.5 m behind and 2.8 m
+# to the right of lane 0's wheel, all four lanes fit a portrait view (the player's wheel near
+# the middle, lane 3 towards the left edge) and the road ahead runs off to the right of the
+# player's wheel, so a big wheel does not hide it.
+CAMERA_ROTATION = [5, -12, 0]
 
 
 def speed_lines(name, seed, rate, speed, size, color, radius, angle):
@@ -523,6 +535,32 @@ def speed_lines(name, seed, rate, speed, size, color, radius, angle):
                   sizeOverLifetime=[[0, 0.4], [1, 1.2]], maxParticles=int(rate * 0.7) + 10)
     o["active"] = False
     return o
+
+
+def scenery():
+    """Clouds along both sides of the track and below it, out to 900 m: they pass the camera
+    and give the race its sense of speed. Visual only; fixed positions (seeded)."""
+    rng = random.Random(42)
+    clouds = []
+    z = -30.0
+    i = 0
+    while z < 900:
+        side = 1 if i % 2 == 0 else -1
+        x = (rng.uniform(9, 32) if side > 0 else rng.uniform(-36, -13))
+        y = rng.uniform(-14, -5) if rng.random() < 0.6 else rng.uniform(-2, 9)
+        size = rng.uniform(2.2, 4.5)
+        puffs = []
+        for k in range(rng.randint(3, 5)):
+            r = size * rng.uniform(0.55, 1.0)
+            puffs.append(mesh_obj(f"Puff{k}", {"shape": "sphere", "radius": 1, "segments": 14, "rings": 8},
+                                  "Materials/Race/Cloud",
+                                  position=[round(rng.uniform(-1.3, 1.3) * size, 2), round(rng.uniform(-0.15, 0.3) * size, 2),
+                                            round(rng.uniform(-0.8, 0.8) * size, 2)],
+                                  scale=[round(r * 1.25, 2), round(r * 0.7, 2), round(r, 2)]))
+        clouds.append({"name": f"Cloud{i}", "position": [round(x, 2), round(y, 2), round(z, 2)], "children": puffs})
+        z += rng.uniform(9, 20)
+        i += 1
+    return {"name": "Scenery", "children": clouds}
 
 
 def scene():
@@ -539,7 +577,7 @@ def scene():
                             track[k] = c[k]
     sky0 = SKIES[0]
     apm = {"type": "AssetPrefabsManager"}
-    apm["roadList"] = track["roadList"]
+    apm["roadList"] = "@roadList"
     apm["wheelList"] = [f"Prefabs/Wheel{i}" for i in range(len(SKINS))]
     apm["skyBoxList"] = [f"Materials/Sky/Sky{i}" for i in range(len(SKIES))]
     apm["fogColorList"] = [rgba(s[2]) for s in SKIES]
@@ -548,8 +586,8 @@ def scene():
     apm["endObj"] = "Prefabs/EndPos"
     apm["endPosSprite"] = [f"Texture/EndNum/{d}" for d in range(10)]
     apm["endSpeedEff"] = "Prefabs/QuickenTrail"
-    apm["lstAllRoad"] = track["lstAllRoad"]
-    apm["lstAllRoadLength"] = track["lstAllRoadLength"]
+    apm["lstAllRoad"] = "@lstAllRoad"
+    apm["lstAllRoadLength"] = "@lstAllRoadLength"
     apm["aerate"] = "Prefabs/Aerate"
     apm["aerateEff"] = "FX/AerateBurst"
     apm["perfectUiEff"] = "FX/FXPerfect"
@@ -558,8 +596,6 @@ def scene():
     apm["matSkinBg"] = "Materials/Race/SkinBg"
     apm["matSkinUp"] = "Materials/Race/SkinUp"
 
-    wheel_start = [START_POINT[0], START_POINT[1] + 0.5, START_POINT[2]]
-    look = [wheel_start[0] - 1.6, 0, wheel_start[2] + 11]
     doc = {
         "_note": f"{NOTE}. The race scene: the camera rig follows the player's wheel; GameControl's child 0 "
                  "is where lane 0's wheel starts (lane k at x - 1.4 k), child 1 the finish root the slots "
@@ -572,7 +608,7 @@ def scene():
         },
         "objects": [
             {"name": "CameraRig", "position": CAMERA_POS, "children": [{
-                "name": "Main Camera", "tag": "MainCamera", "rotation": camera_rotation(look),
+                "name": "Main Camera", "tag": "MainCamera", "rotation": CAMERA_ROTATION,
                 "components": [
                     {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 320},
                     {"type": "Animator", "controller": "Animators/CameraMove"},
@@ -596,9 +632,16 @@ def scene():
                 "_cameraPos": CAMERA_POS,
             }]},
             {"name": "AssetPrefabsManager", "components": [apm]},
+            scenery(),
         ],
     }
-    write("scenes/Demo0", doc)
+    # the track lists stay on one line each, as the track generator writes them
+    text = json.dumps(doc, indent=1)
+    for k in track:
+        text = text.replace(json.dumps({k: "@" + k}, indent=1)[2:-2].strip(), f'"{k}": {json.dumps(track[k])}')
+    json.loads(text)
+    with open(path, "w") as f:
+        f.write(text + "\n")
 
 
 if __name__ == "__main__":
