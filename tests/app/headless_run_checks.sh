@@ -211,8 +211,9 @@ PY
     grep -q 'bad.json: step 1: "grade" of "start" must be 0, 1 or 2' "$work/err" || fail "bad grade not named: $(cat "$work/err")"
     ;;
 broken_level)
-    # A level file that is not valid, then a tuning file without a key: the race is not
-    # built, the run exits 1 and standard error names the file.
+    # A level file that is not valid JSON, then a tuning file with a text where a number
+    # belongs: the race is not built, the run exits 1 (a bot or not) and standard error
+    # names the file.
     cp -r "$(dirname "$0")/../../data" "$work/data"
     echo '{"allAi": [1, 2' > "$work/data/LevelData/level/1.json"
     expect_exit 1 --headless --autoplay smart --data-root "$work/data"
@@ -223,7 +224,7 @@ broken_level)
 import json, sys
 path = sys.argv[1]
 data = json.load(open(path))
-data.pop(next(iter(data)))
+data["initSpeed"] = "fast"
 json.dump(data, open(path, "w"))
 PY
     expect_exit 1 --headless --max-seconds 5 --data-root "$work/data"
