@@ -546,8 +546,12 @@ def scenery():
     i = 0
     while z < 900:
         side = 1 if i % 2 == 0 else -1
-        x = (rng.uniform(9, 32) if side > 0 else rng.uniform(-36, -13))
-        y = rng.uniform(-14, -5) if rng.random() < 0.6 else rng.uniform(-2, 9)
+        low = rng.random() < 0.6
+        # low clouds sit well below the road; the higher ones keep clear of the camera, which
+        # rides 2.8 m to the right of lane 0 and up to about 8 m high
+        y = rng.uniform(-14, -6) if low else rng.uniform(0, 10)
+        near = 10 if low else 17
+        x = rng.uniform(near, near + 22) if side > 0 else -4.2 - rng.uniform(near, near + 22)
         size = rng.uniform(2.2, 4.5)
         puffs = []
         for k in range(rng.randint(3, 5)):
@@ -615,8 +619,8 @@ def scene():
                     {"type": "Skybox", "material": "Materials/Sky/Sky0"},
                 ],
                 "children": [
-                    speed_lines("SpeedLinesLight", 111, 36, [36, 46], [0.07, 0.13], [1, 1, 1, 0.55], 2.6, 26),
-                    speed_lines("SpeedLinesStrong", 112, 90, [46, 60], [0.1, 0.22], [0.8, 0.95, 1, 0.85], 3.2, 32),
+                    speed_lines("SpeedLinesLight", 111, 40, [34, 44], [0.18, 0.3], [1, 1, 1, 0.5], 2.4, 24),
+                    speed_lines("SpeedLinesStrong", 112, 100, [44, 58], [0.25, 0.45], [0.85, 0.97, 1, 0.8], 3.0, 30),
                 ],
             }]},
             {"name": "Sun", "rotation": [48, -32, 0], "components": [
