@@ -276,24 +276,23 @@ float WheelControl::NearFieldOfView(float curveValue) const {
 void WheelControl::CameraFieldOfViewFar() {
     GameControl* gc = GameControl::inst();
     if (gc && gc->cameraAnim) gc->cameraAnim->SetBool("onMove", true);
+    // The camera is looked up once: the lookup walks the scene, too much for every frame.
+    const engine::Ref<engine::Camera> camera = engine::Camera::main();
     _tweenerEndPos3 = engine::Tweens::To(0.0f, 1.0f, 2.0f)
                           .SetEase(engine::Ease::Linear)
                           .SetTarget(gameObject())
-                          .OnUpdate([this](float t) {
-                              if (engine::Camera* camera = engine::Camera::main()) {
-                                  camera->fieldOfView = FarFieldOfView(CurveValue(t));
-                              }
+                          .OnUpdate([this, camera](float t) {
+                              if (camera) camera->fieldOfView = FarFieldOfView(CurveValue(t));
                           });
 }
 
 void WheelControl::CameraFieldOfViewNear() {
+    const engine::Ref<engine::Camera> camera = engine::Camera::main();
     _tweenerEndPos4 = engine::Tweens::To(0.0f, 1.0f, 1.0f)
                           .SetEase(engine::Ease::Linear)
                           .SetTarget(gameObject())
-                          .OnUpdate([this](float t) {
-                              if (engine::Camera* camera = engine::Camera::main()) {
-                                  camera->fieldOfView = NearFieldOfView(CurveValue(t));
-                              }
+                          .OnUpdate([this, camera](float t) {
+                              if (camera) camera->fieldOfView = NearFieldOfView(CurveValue(t));
                           });
 }
 

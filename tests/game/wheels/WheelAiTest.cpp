@@ -218,13 +218,21 @@ TEST_F(WheelAiTest, TheRubberBandCutsEveryFiveSecondsAndTheThirdCutIsTheLast) {
 
 TEST_F(WheelAiTest, PendingRequestsAreServedAGrowBeforeAShrinkOnePerCall) {
     CountingAi* ai = Setup(0.0f, 0.0f);
-    ai->onCheckPos = true;
     ai->onMax = true;
     ai->onMin = true;
-    Frame();  // the physics step serves one, the frame the other
-    ASSERT_EQ(ai->calls.size(), 2u);
+    Frame();  // not racing yet: only the physics step serves, one request
+    ASSERT_EQ(ai->calls.size(), 1u);
     EXPECT_TRUE(ai->calls[0].grow);
+    EXPECT_TRUE(ai->onMin) << "the shrink waits for the next call";
+    Frame();
+    ASSERT_EQ(ai->calls.size(), 2u);
     EXPECT_FALSE(ai->calls[1].grow);
+
+    ai->onCheckPos = true;  // racing: the physics step serves one, the frame the other
+    ai->onMax = true;
+    ai->onMin = true;
+    Frame();
+    EXPECT_EQ(ai->calls.size(), 4u);
     EXPECT_FALSE(ai->onMax || ai->onMin);
 }
 
@@ -331,6 +339,11 @@ TEST_P(AiFinalRunTest, TheFinalRunIsScaledDownByAQuarterPerRank) {
     EXPECT_FLOAT_EQ(ai->maxSpeed, 60.0f * GetParam().share);
     EXPECT_FLOAT_EQ(ai->timesAcceleration, 3.0f * GetParam().share);
     EXPECT_TRUE(ai->onAcc);
+
+    // A second end accelerator later in the run changes nothing, whatever the rank by then.
+    std::rotate(gc->_lstAllGamePlayer.begin(), gc->_lstAllGamePlayer.begin() + 1, gc->_lstAllGamePlayer.end());
+    ai->EndPosAcceleration();
+    EXPECT_FLOAT_EQ(ai->maxSpeed, 60.0f * GetParam().share);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranks, AiFinalRunTest,

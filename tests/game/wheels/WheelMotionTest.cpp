@@ -152,6 +152,32 @@ INSTANTIATE_TEST_SUITE_P(Lanes, GrowBlockedTest,
                                            BlockCase{10, "Untagged", false}  // not scenery
                                            ));
 
+struct ReachCase {
+    float gap;         // metres from the blocking sphere's centre up to the bar
+    float grownTo;     // model height at which the growth stops
+};
+
+class GrowReachTest : public WheelMotionTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(GrowReachTest, TheBlockingSphereIsTheNextUnclampedHeightTimesHalfOfPi) {
+    // Steps of 0.4 (20 per second): the blocking radius of a step from height y is
+    // (y + 0.4) x 1.57, centred 0.2 above and 0.2 behind the wheel.
+    RacingWheelModel::inst().scaleSpeed = 20.0f;
+    WheelControl* wheel = Still(0, {0.0f, 0.0f, 0.0f});
+    const float barBottom = 0.2f + GetParam().gap;
+    engine::GameObject* bar = SceneBar(9, {0.0f, barBottom + 0.1f, -0.2f});
+    bar->GetComponent<engine::BoxCollider>()->size = {3.0f, 0.2f, 0.4f};
+    Frame();
+    wheel->WheelScaleAmplify();
+    Frame(10);
+    EXPECT_NEAR(ModelScale(*wheel).y, GetParam().grownTo, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, GrowReachTest,
+                         ::testing::Values(ReachCase{2.1f, 1.0f},    // 1.4 x 1.57 = 2.2 reaches it at once
+                                           ReachCase{2.5f, 1.4f},    // 1.8 x 1.57 = 2.83 reaches it next
+                                           ReachCase{3.2f, 1.8f}));  // 2.2 x 1.57 = 3.45
+
 TEST_F(WheelMotionTest, ColliderRadiusRunsLinearlyWithTheModelHeight) {
     WheelControl* wheel = Wheel<WheelControl>(0, {0.0f, 5.0f, 0.0f});
     Frame();
