@@ -442,6 +442,7 @@ SLOT_LEN, SLOT_X0, SLOT_X1 = 20.0, 2.1, -6.3
 SLOT_W, SLOT_CX = SLOT_X0 - SLOT_X1, (SLOT_X0 + SLOT_X1) / 2
 WALL_Z = 19.0        # front face of the wall of cubes
 FLOOR_TILES = 4      # tinted floor pieces per slot
+SLOW_Y0 = WALL_ROWS * CUBE + 0.2  # the slow-down volume starts just above the wall
 
 
 def end_pos():
@@ -479,8 +480,8 @@ def end_pos():
         "_note": f"{NOTE}: one finish slot, 20 m along +z and wide enough for all four lanes and their "
                  "grown wheels (floor x +2.1 .. -6.3), all on layer 0. Child 1 is the coin label (three digit sprites), child 2 the intact "
                  "wall; the root's trigger breaks the wall into the loose cubes under CubeParent. The ground "
-                 "(EndPosCollider) is the solid floor the wheels roll on; the SlowDown volume presses the "
-                 "player's wheel down as it enters the slot.",
+                 "(EndPosCollider) is the solid floor the wheels roll on; the SlowDown volume above the wall "
+                 "presses the player's wheel back down when it flies over.",
         "name": "EndPos",
         "components": [
             {"type": "EndCollider", "cubeParent": "CubeParent", "lstAllFloor": [f"Floor/Tile{i}" for i in range(FLOOR_TILES)]},
@@ -503,8 +504,10 @@ def end_pos():
                 {"type": "EndPosCollider"}]},
             side("RailLeft", SLOT_X1 - 0.15),
             side("RailRight", SLOT_X0 + 0.15),
-            {"name": "SlowDown", "position": [SLOT_CX, 0, 2.5], "components": [
-                {"type": "BoxCollider", "isTrigger": True, "size": [SLOT_W, 4, 2], "center": [0, 2, 0]},
+            # Above the wall: a wheel thrown over it (bounced off the cubes) is pressed back down
+            # into the slots; wheels rolling on the floor (a big one is 3.6 m tall) never reach it.
+            {"name": "SlowDown", "position": [SLOT_CX, SLOW_Y0, WALL_Z - 4], "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [SLOT_W, 6, 8], "center": [0, 3, 0]},
                 {"type": "EndCollider", "SlowDown": True}]},
             mesh_obj("Stripe", {"shape": "box", "size": [SLOT_W, 0.02, 0.35]}, "Materials/Race/FinishStripe",
                      position=[SLOT_CX, -0.04, 0.175]),
