@@ -234,6 +234,7 @@ def key():
         "name": "Key",
         "children": [{
             "name": "Model",
+            "scale": [1.4, 1.4, 1.4],
             "components": [{"type": "Animator", "controller": "Animators/PickupSpin"}],
             "children": [
                 mesh_obj("Bow", {"shape": "torus", "radius": 0.26, "tube": 0.08, "segments": 28, "sides": 10}, gold,
@@ -270,10 +271,10 @@ def aerate():
             "children": [
                 {"name": "Spin", "components": [{"type": "Animator", "controller": "Animators/PickupSpin"}], "children": [
                     {"name": "Bolt", "components": [
-                        {"type": "SpriteRenderer", "sprite": "Texture/FX/bolt", "color": [1, 0.95, 0.35, 1], "size": [0.62, 0.62]}]},
+                        {"type": "SpriteRenderer", "sprite": "Texture/FX/bolt", "color": [1, 0.95, 0.35, 1], "size": [0.85, 0.85]}]},
                     {"name": "Halo", "components": [
                         {"type": "Animator", "controller": "Animators/HaloSpin"}], "children": [
-                        mesh_obj("Ring", {"shape": "torus", "radius": 0.44, "tube": 0.045, "segments": 28, "sides": 8},
+                        mesh_obj("Ring", {"shape": "torus", "radius": 0.56, "tube": 0.06, "segments": 28, "sides": 8},
                                  unlit([0.45, 0.95, 1.0, 1]))]},
                 ]},
                 {"name": "Glow", "components": [
