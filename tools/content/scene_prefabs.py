@@ -466,7 +466,7 @@ def end_pos():
                 "components": [
                     {"type": "MeshFilter", "mesh": {"shape": "box", "size": [CUBE * 0.98] * 3}},
                     {"type": "MeshRenderer", "material": "Materials/Race/" + ("CubeLight" if (c + r) % 2 == 0 else "CubeDark")},
-                    {"type": "Rigidbody", "mass": 0.3, "drag": 0.1, "angularDrag": 0.3},
+                    {"type": "Rigidbody", "mass": 0.15, "drag": 0.1, "angularDrag": 0.3},
                     {"type": "BoxCollider", "size": [CUBE * 0.98] * 3, "material": {"friction": 0.5, "bounciness": 0.1}},
                 ]})
 
