@@ -68,21 +68,34 @@ public:
     float timesAcceleration = 2;          // seconds of the final acceleration
 
     // --- Operations ----------------------------------------------------------------------
+    // Takes the body, collider and model, stores lane, name, tag and end line; the body
+    // sleeps until the start. Called once by the subclass's own initialiser.
     virtual void Init(PlayerState state, const std::string& name, int runWayNumber,
                       engine::GameObject* rankingName, float endLinePosZ);
+    // The start signal (grade 0-2, 0 best): racing from now on, then StartGame.
     void GameStart(int power);
     virtual void StartGame(int power);
     virtual void CheckOnSky() {}
     virtual void CheckOnSkyPos() {}
+    // Grow / shrink: each cancels the one in progress and goes on from the current scale.
     virtual void WheelScaleAmplify();
     virtual void WheelScaleNarrow();
+    // Speed lines under the camera, switched only when the state changes.
     virtual void UpdateSpeedEff();
+    // The final run at the end accelerator: once per run, never before the start. The
+    // subclasses set maxForce, maxSpeed and timesAcceleration first.
     virtual void EndPosAcceleration();
+    // Zoom-out over 2 s (final run) and zoom-in over 1 s (at rest), shaped by
+    // GameControl::cameraAnimCur.
     virtual void CameraFieldOfViewFar();
     virtual void CameraFieldOfViewNear();
     virtual void GetAerate() {}
+    // The finish ground was touched: the wheel's routines stop; the player's wheel waits
+    // until it is slower than 6 m/s and then stops the race (StopMove). Repeats are ignored.
     void OnEnePos();
+    // Shows rank `rankNum` (0 = leading) on the name tag.
     void UpRanking(int rankNum);
+    // After a speed upgrade: push and cap from the stored levels (both / push / cap).
     void EditorUpdateWheelSpeed();
     void AddWheelSpeed();
     void MaxWheelSpeed();
