@@ -144,6 +144,10 @@ void BM_HeadlessRaceLongestLevel(benchmark::State& state) {
     }
     state.counters["level"] = level;
     state.counters["track_m"] = game.control()._runWayLength;
+    if (const engine::PhysicsWorld* world = engine::PhysicsWorld::Current()) {
+        state.counters["colliders"] = static_cast<double>(world->colliderCount());
+        state.counters["bodies"] = static_cast<double>(world->bodyCount());
+    }
     state.counters["race_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
     state.counters["sim_per_wall"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);

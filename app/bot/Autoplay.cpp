@@ -92,6 +92,9 @@ bool Autoplay::SmartWantsBig(double now) {
     const game::GameControl* gc = game::GameControl::inst();
     const game::WheelPlayer* wheel = gc ? gc->_wheel : nullptr;
     if (!wheel) return true;
+    // Past the end line the rank is settled and the slot counts: a small wheel flies farther
+    // over the finish walls and bounces less off them.
+    if (wheel->onendLine) return false;
     const WheelView view = ViewOf(*wheel);
     const float reach = std::clamp(static_cast<float>(std::max(view.speedZ, 0.0f) * settings_.lookAheadTime) +
                                        settings_.lookAheadMargin,

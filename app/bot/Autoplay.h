@@ -5,8 +5,9 @@
 //   none   starts each race and never touches the screen;
 //   hold   presses once the race runs and holds until the wheel stops;
 //   smart  looks at the road as a player does and reacts after a person's delay: small when
-//          a "scene" obstacle is coming up on its lane or while flying, big on open road and
-//          next to a charge pickup;
+//          a "scene" obstacle is coming up on its lane, while flying and past the end line
+//          (it flies farther into the finish slots), big on open road and next to a charge
+//          pickup;
 //   random presses and releases at random moments from the run's seed.
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
