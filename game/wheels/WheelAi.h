@@ -29,9 +29,13 @@ public:
     float timeStop = 0;      // time of the last slow-down
     bool onDown = false;     // no further slow-downs
 
+    // Init for an AI lane: name shown, path kept, difficulty band of the level, push and cap
+    // drawn around the player's upgrade levels. `playerWheel` is not used.
     void AiInit(const std::string& name, int runWayNumber, engine::GameObject* rankingName, float endLinePosZ,
                 engine::Transform* playerWheel, const AiData& data);
+    // Starts the path routine and the rubber band; `power` is ignored.
     void StartGame(int power) override;
+    // The full final run (every pickup counted), a quarter less per rank behind the leader.
     void EndPosAcceleration() override;
 
     // The upgrade-level bounds drawn from for a player level P with the band: lo = rangeMin + P,

@@ -20,15 +20,25 @@ public:
     float times = 0;        // physics time of the last contact with any collider
     float _beginSec = 0;    // time the current hold began
 
+    // Init for lane 0: name hidden, key state of the level, push and cap from the stored
+    // upgrade levels.
     void PlayerInit(const std::string& name, int runWayNumber, engine::GameObject* rankingName,
                     float endLinePosZ, float keyPosZ);
+    // Grows, starts the ranking and the start boost of grade `power` (0 best).
     void StartGame(int power) override;
+    // Pulls the wheel down when it has touched nothing for more than 0.11 s.
     void CheckOnSky() override;
+    // Lifts the wheel by 0.1 before a growth step while it is on the ground.
     void CheckOnSkyPos() override;
+    // A charge pickup was taken: counted on the race controller, GET_AERATE sent.
     void GetAerate() override;
+    // The final run from the pickups collected: trail, zoom-out, USE_AERATE, END_EFF_CLOSE.
     void EndPosAcceleration() override;
+    // The end line was crossed: the ranking freezes.
     void RankingPass();
+    // A finish slot presses the wheel down (0 -> 500 N over 1 s).
     void SlowDown();
+    // Grow and release with hold timing: a hold of more than 2 s ends with a hop.
     void WheelScaleAmplifys();
     void WheelScaleNarrows();
 
