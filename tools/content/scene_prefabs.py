@@ -210,12 +210,12 @@ def ranking_name():
                  "wheel are parented here at local zero.",
         "name": "rankingName",
         "children": [
-            {"name": "Name", "position": [0, 2.95, 0], "components": [
+            {"name": "Name", "position": [0, 3.05, 0], "components": [
                 {"type": "TextMesh", "text": "", "color": [1, 1, 1, 1], "characterSize": 0.24,
                  "backgroundColor": [0.12, 0.1, 0.3, 0.5]}]},
-            {"name": "Lane", "position": [0, 2.0, 0], "components": [
+            {"name": "Lane", "position": [0, 2.1, 0], "components": [
                 {"type": "SpriteRenderer", "sprite": "Texture/rankingBG/0", "size": [0.5, 0.5]}]},
-            {"name": "Rank", "position": [0, 2.5, 0], "components": [
+            {"name": "Rank", "position": [0, 2.6, 0], "components": [
                 {"type": "SpriteRenderer", "sprite": "Texture/rankingNumber/0", "size": [0.58, 0.58]}]},
         ],
     }
