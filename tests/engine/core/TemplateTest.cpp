@@ -318,5 +318,16 @@ TEST_F(TemplateTest, InstantiatingANullTemplateIsLogged) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Instantiate: the template is null (it failed to load)"));
 }
 
+TEST_F(TemplateTest, CloningKeepsTheStaticMarkOfEveryObject) {
+    GameObject* road = GameObject::Create("road");
+    GameObject* lane = GameObject::Create("roads", &road->transform());
+    road->SetStatic(true);
+    GameObject* copy = Object::Instantiate(*road);
+    EXPECT_TRUE(copy->isStatic());
+    EXPECT_FALSE(copy->transform().GetChild(0)->gameObject().isStatic()) << "the mark is per object";
+    lane->SetStatic(true);
+    EXPECT_TRUE(Object::Instantiate(*road)->transform().GetChild(0)->gameObject().isStatic());
+}
+
 }  // namespace
 }  // namespace engine::test
