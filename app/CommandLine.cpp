@@ -64,7 +64,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     CLI::Option* maxSecondsOption =
         cli.add_option("--max-seconds", o.maxSeconds,
-                       "Stop after this many simulated seconds (window runs: only when given)")
+                       "Stop after this many simulated seconds (default 600, per race when racing; window "
+                       "runs: only when given)")
             ->check(CLI::PositiveNumber);
     cli.add_option("--frame-dt", o.frameDt, "Simulated frame time in seconds")->check(CLI::Range(1e-4, 1.0));
     double clock = 0.0;
@@ -135,6 +136,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     o.racesGiven = racesOption->count() > 0;
     if (!autoplay.empty()) o.autoplay = *bot::ParseAutoplayPolicy(autoplay);
     o.maxSecondsGiven = maxSecondsOption->count() > 0;
+    // A racing run's default time limit is per race, so that --races 50 has time for 50.
+    if (!o.maxSecondsGiven && (o.racesGiven || o.autoplay != bot::AutoplayPolicy::Off)) o.maxSeconds *= o.races;
     if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
     if (screenshotOption->count() > 0 && o.headless) {
         std::cerr << "rollgame: --screenshot needs a window; leave out --headless\n"
