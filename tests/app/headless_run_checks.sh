@@ -188,6 +188,11 @@ assert last["kind"] == "run" and last["status"] == 0, last
 assert last["t"] - ends[-1]["t"] < 0.1, "the run goes on after the third race"
 PY
     ;;
+races_time_limit)
+    # A racing run whose time is up before its races are done has not done as asked.
+    expect_exit 1 --headless --autoplay smart --races 2 --max-seconds 4
+    grep -q -- "--max-seconds reached after 0 of 2 races" "$work/err" || fail "unfinished races not reported: $(cat "$work/err")"
+    ;;
 script_race)
     # A script starts the race with grade 0 and plays it with presses and releases; the
     # run ends with the script once the wheel has stopped.
