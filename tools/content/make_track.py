@@ -124,6 +124,13 @@ def main():
         ids = [single.index(n)] if n in single else [by_name[x].id for x in names]
         write_json(f"LevelData/level/{n}.json", {"allAi": ids}, compact=True)
 
+    # Pieces dropped from the catalogue leave no stale template behind.
+    written = {os.path.basename(p.path) for p in pieces} | {os.path.basename(x) for x in road_list}
+    road_dir = os.path.join(DATA, "Prefabs", "Road")
+    for name in sorted(os.listdir(road_dir)):
+        if name.endswith(".json") and name[:-5] not in written:
+            os.remove(os.path.join(road_dir, name))
+
     update_scene(road_list, [p.path for p in pieces], [p.length for p in pieces])
 
 

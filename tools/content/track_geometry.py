@@ -20,15 +20,16 @@ CURB_HEIGHT = 0.08
 
 # Obstacles a big wheel cannot pass. A small wheel is a sphere of radius 0.48 (0.96 tall);
 # a big one has radius 1.8 and its centre 1.8 above the road. The opening under a bar is
-# 1.35 m, and the bar face reaches well above a big wheel's centre so that a big wheel meets
-# it square on and stops instead of riding over it.
+# 1.35 m. The face above it is a tall wall: a big wheel meets it square on and stops, and
+# even a fast one that bounces up the face cannot get over the top (it rises some 3 m at
+# 25 m/s).
 BAR_BOTTOM = 1.35
-BAR_TOP = 2.8
+BAR_TOP = 5.5
 BAR_DEPTH = 0.4
 OBSTACLE_WIDTH = 1.4
 # A narrow gate leaves 1.1 m between its posts: only a (nearly) small wheel fits through.
 GATE_HALF_OPENING = 0.55
-GATE_HEIGHT = 2.8
+GATE_HEIGHT = 5.5
 
 ROAD = "Materials/Materials/PlatformMaterial_3"    # main road surface, recoloured per sky
 ROAD_2 = "Materials/Materials/PlatformMaterial_4"  # curbs, ramps and pit floors

@@ -75,7 +75,7 @@ def catalogue():
 
     P.append(Piece(10, "Jump40", 40, jump_profile(6, 6, 1.2, 8, 2.5, 40),
                    "jump over a pit: small flies farther, big falls short"))
-    P.append(Piece(11, "JumpLong50", 50, jump_profile(6, 7, 1.5, 12, 3.0, 50),
+    P.append(Piece(11, "JumpLong50", 50, jump_profile(6, 7, 1.5, 9, 3.0, 50),
                    "long jump: only a small wheel clears the pit"))
     dj = (jump_profile(4, 6, 1.0, 7, 2.0, 32) +
           [_shift(o, 32) for o in _rename(jump_profile(0, 6, 1.2, 8, 2.5, 38), "B")])
@@ -112,8 +112,8 @@ def catalogue():
                    "bar, then a plate that gives the speed back"))
     P.append(Piece(27, "BarGate40", 40, flat(40) + [g.bar("Bar", 10), g.gate("Gate", 28)],
                    "bar then gate: small for 20 m"))
-    dip = g.profile("Floor", [(0, 0), (4, 0), (14, -2), (26, -2), (36, 0), (40, 0)])
-    P.append(Piece(28, "DipBar40", 40, dip + [g.bar("Bar", 20, floor_y=-2)],
+    dip = g.profile("Floor", [(0, 0), (4, 0), (16, -2), (32, -2), (44, 0), (50, 0)])
+    P.append(Piece(28, "DipBar50", 50, dip + [g.bar("Bar", 28, floor_y=-2)],
                    "bar at the bottom of a dip: small down, big up"))
 
     for i, p in enumerate(P):
@@ -155,9 +155,11 @@ def piece_template(p):
 
 def whole_track(name, pieces, note):
     """A single-piece level's whole-track template built from a piece list that ends with
-    the end piece: child 0 the road, child 1 the end group (child 1 end line, child 2 key),
-    child 2 the charge pickup markers (one leaf object each)."""
-    road, pickups = [], []
+    the end piece: child 0 the road (with 4 m of run-up behind z = 0, where the wheels
+    start), child 1 the end group (child 1 end line, child 2 key), child 2 the charge pickup
+    markers (one leaf object each)."""
+    # The wheels start right at the track's origin: a short run-up lies behind it.
+    road, pickups = [g.segment("RunUp", -4, 0, 0, 0)], []
     z = 0
     end_group = None
     for p in pieces:
