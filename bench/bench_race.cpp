@@ -3,123 +3,55 @@
 // (target: 500 or more), and how long GameControl::NextLevel takes to rebuild that level
 // (target: under 5 ms), alone and with the frame after it that frees the old race and
 // starts the new one. Build with optimisation (RelWithDebInfo) before reading the figures.
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "app/bot/Autoplay.h"
-#include "app/bot/GameSetup.h"
+#include "app/bot/HeadlessGame.h"
 #include "app/bot/RaceFlow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/WallClock.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/Prefs.h"
-#include "game/framework/CharModel.h"
-#include "game/framework/TestHooks.h"
 #include "game/race/GameControl.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr double kFrameDt = 1.0 / 45.0;     // the harness's simulated frame
-constexpr double kRaceTimeout = 300.0;      // simulated seconds a race may take at most
+constexpr double kRaceTimeout = 300.0;  // simulated seconds a race may take at most
 constexpr int kAuthoredLevels = 50;
 
-// The game as `rollgame --headless` runs it, in the race scene, with a fresh profile in a
-// temporary folder. One at a time.
-class HeadlessGame {
-public:
-    HeadlessGame() {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        std::string pattern = (fs::temp_directory_path() / "rollbench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dataDir_ = pattern;
-        engine::WallClock::SetSimulated(1700000000.0);
-        engine::Random::InitState(1);
-        engine::Resources::SetRoot(ROLL_DATA_DIR);
-        engine::Prefs::Open(dataDir_ / "prefs.db");
-        game::ResetFrameworkForTests();
-        engine_ = std::make_unique<engine::Engine>();
-        bot::RegisterAllComponents(*engine_);
-        std::string problem;
-        auto physics = bot::MakePhysicsWorld(problem);
-        auto input = std::make_unique<engine::ScriptedInput>();
-        input_ = input.get();
-        engine_->SetInputSource(std::move(input));
-        if (!physics) {
-            problem_ = problem;
-            return;
+// The authored level with the longest track (z of its end line).
+int LongestLevel(bot::HeadlessGame& game) {
+    int longest = 1;
+    float length = -1.0f;
+    for (int level = 1; level <= kAuthoredLevels; ++level) {
+        game.BuildLevel(level);
+        if (!game.control().raceReady()) continue;
+        if (game.control()._runWayLength > length) {
+            length = game.control()._runWayLength;
+            longest = level;
         }
-        engine_->SetPhysics(std::move(physics));
-        if (!bot::LoadStartScenes(problem)) {
-            problem_ = problem;
-            return;
-        }
-        engine_->Frame(kFrameDt);
-        problem_ = bot::RaceFlow::BuildProblem(true);
     }
-    ~HeadlessGame() {
-        engine_.reset();
-        game::ResetFrameworkForTests();
-        engine::Prefs::Close();
-        std::error_code ec;
-        fs::remove_all(dataDir_, ec);
-    }
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
+    return longest;
+}
 
-    const std::string& problem() const { return problem_; }
-    engine::Engine& engine() { return *engine_; }
-    engine::ScriptedInput& input() { return *input_; }
-    game::GameControl& control() { return *game::GameControl::inst(); }
-
-    // Stores `level` in the profile and rebuilds the race for it, then runs the frame that
-    // frees the old race.
-    void BuildLevel(int level) {
-        engine::Prefs::SetInt(game::CharModel::kLevelKey, level);
-        control().NextLevel();
-        engine_->Frame(kFrameDt);
-    }
-
-    // The authored level with the longest track (z of its end line).
-    int LongestLevel() {
-        int longest = 1;
-        float length = -1.0f;
-        for (int level = 1; level <= kAuthoredLevels; ++level) {
-            BuildLevel(level);
-            if (!control().raceReady()) continue;
-            if (control()._runWayLength > length) {
-                length = control()._runWayLength;
-                longest = level;
-            }
-        }
-        return longest;
-    }
-
-private:
-    fs::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
-    engine::ScriptedInput* input_ = nullptr;
-    std::string problem_;
-};
+// The game in the race scene, quiet but for errors; null (the benchmark skipped with the
+// reason) when the race cannot be built.
+std::unique_ptr<bot::HeadlessGame> StartGame(benchmark::State& state) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    auto game = std::make_unique<bot::HeadlessGame>(ROLL_DATA_DIR);
+    if (game->problem().empty()) return game;
+    state.SkipWithError(game->problem().c_str());
+    return nullptr;
+}
 
 // Simulated seconds of one whole race (start to the player's stop) per wall second.
 void BM_HeadlessRaceLongestLevel(benchmark::State& state) {
-    HeadlessGame game;
-    if (!game.problem().empty()) {
-        state.SkipWithError(game.problem().c_str());
-        return;
-    }
-    const int level = game.LongestLevel();
+    auto started = StartGame(state);
+    if (!started) return;
+    bot::HeadlessGame& game = *started;
+    const int level = LongestLevel(game);
     double simulated = 0.0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -133,7 +65,7 @@ void BM_HeadlessRaceLongestLevel(benchmark::State& state) {
             const double now = engine::Time::realtimeSinceStartupAsDouble();
             flow.BeforeFrame(now);
             player.BeforeFrame(now);
-            game.engine().Frame(kFrameDt);
+            game.Frame();
             ++frames;
         }
         simulated += engine::Time::realtimeSinceStartupAsDouble() - start;
@@ -157,17 +89,15 @@ BENCHMARK(BM_HeadlessRaceLongestLevel)->Unit(benchmark::kMillisecond)->UseRealTi
 // NextLevel alone: destroy the race and build the level again (destroyed objects are freed
 // at the end of the next frame, which runs untimed).
 void BM_NextLevel(benchmark::State& state) {
-    HeadlessGame game;
-    if (!game.problem().empty()) {
-        state.SkipWithError(game.problem().c_str());
-        return;
-    }
-    const int level = game.LongestLevel();
+    auto started = StartGame(state);
+    if (!started) return;
+    bot::HeadlessGame& game = *started;
+    const int level = LongestLevel(game);
     game.BuildLevel(level);
     for (auto _ : state) {
         game.control().NextLevel();
         state.PauseTiming();
-        game.engine().Frame(kFrameDt);
+        game.Frame();
         state.ResumeTiming();
     }
     state.counters["level"] = level;
@@ -176,16 +106,14 @@ BENCHMARK(BM_NextLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // NextLevel and the frame after it: what a player waits between the result and the new race.
 void BM_NextLevelAndFrame(benchmark::State& state) {
-    HeadlessGame game;
-    if (!game.problem().empty()) {
-        state.SkipWithError(game.problem().c_str());
-        return;
-    }
-    const int level = game.LongestLevel();
+    auto started = StartGame(state);
+    if (!started) return;
+    bot::HeadlessGame& game = *started;
+    const int level = LongestLevel(game);
     game.BuildLevel(level);
     for (auto _ : state) {
         game.control().NextLevel();
-        game.engine().Frame(kFrameDt);
+        game.Frame();
     }
     state.counters["level"] = level;
 }

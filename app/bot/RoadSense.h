@@ -32,6 +32,8 @@ public:
     static constexpr float kNone = std::numeric_limits<float>::infinity();
     static constexpr const char* kObstacleTag = "scene";  // obstacles a big wheel cannot pass
 
+    RoadSense() { hits_.reserve(64); }
+
     // Distance in metres along +z from the wheel to the first point within `reach` where a
     // fully grown wheel (resting on the ground under this one) would touch a "scene"
     // obstacle on the wheel's lane or the shared layer 0; kNone when the way is clear.
