@@ -85,30 +85,42 @@ public:
     const std::string& raceError() const { return raceError_; }
 
     // --- Operations ----------------------------------------------------------------------
+    // Tears the race down and builds the profile's current level; the next sky follows.
     void NextLevel();
+    // Replays the same track: finish slots reset, pickups shown again, new wheels.
     void GameClose();
+    // RACING_WHEEL_GAME_START: starts every wheel with the start grade (boxed int 0-2).
     void GameStart(const Payload& obj);
+    // The next AI display name from the pool (refilled when two or fewer are left).
     std::string GetAiName();
+    // Opens OFF_LINE_COIN with the coins earned while away, when there are any.
     void CheckOffLineCoin();
+    // Hands the key object to the open race window's fly-in (nothing when none is open).
     void KeyAnimShow();
+    // Coins of finish slot `num` (0 outside the slots).
     int GetEndPosCoin(int num) const;
+    // Called by each bridge piece when it starts: the replay rebuilds the bridges.
     void SetBridge();
+    // VESKOR_TOOL_CHANGE: replaces the player's wheel with skin (boxed int) unless it is the
+    // skin in use. The new wheel is named "wheel0" and put, with its colliders, on layer 9.
     void onWheelSkinChangd(const Payload& obj);
+    // Forwards to the player's wheel after a speed upgrade.
     void EditorUpdateWheelSpeed();
     void AddWheelSpeed();
     void MaxWheelSpeed();
 
     // Track assembly.
-    void CreateScene(int num);                      // single-piece level
-    void CreateScene(const std::vector<int>& length);  // multi-piece level
-    void CreateWheel();
-    void UpdateEndPos(bool onNext);
-    void CreateEndPos();
+    void CreateScene(int num);                      // single-piece level from roadList[num]
+    void CreateScene(const std::vector<int>& length);  // multi-piece level from lstAllRoad
+    void CreateWheel();                             // four wheels and name tags, lane order
+    void UpdateEndPos(bool onNext);                 // finish root to the end line; slots made or reset
+    void CreateEndPos();                            // the ten slots, once per scene
     void InitEndPosNow();                           // what the InitEndPos routine does
-    void CreateAerate(const glm::vec3& pos);
-    void UpdateAerate(bool onDes);
-    void ResetBridge(const std::vector<int>& length);
-    void ChangeSkyBox();
+    void CreateAerate(const glm::vec3& pos);        // one charge pickup at a world position
+    void UpdateAerate(bool onDes);                  // true: destroy all; false: show all again
+    void ResetBridge(const std::vector<int>& length);  // bridge pieces of every lane anew
+    void ChangeSkyBox();                            // next sky, fog colour and road colours
+    // Tints one mesh through its renderer's property block ("_Color"); the material is shared.
     static void SetColor(engine::GameObject& obj, const glm::vec4& newColor);
 
     // --- Engine callbacks ----------------------------------------------------------------
