@@ -114,5 +114,19 @@ TEST_F(SkyTest, AnIndexBeyondTheListStartsAgainAtTheFirstSky) {
     EXPECT_EQ(gc._skyBoxNum, 1);
 }
 
+TEST_F(SceneStartTest, EveryRebuildEndsTheFinishZoom) {
+    WriteLevel(1, {kStraight, kEnd});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    camera->fieldOfView = 80.0f;  // zoomed out by a final run
+    gc.GameClose();
+    EXPECT_EQ(camera->fieldOfView, 60.0f);
+    camera->fieldOfView = 72.0f;
+    gc.NextLevel();
+    EXPECT_EQ(camera->fieldOfView, 60.0f);
+    EXPECT_TRUE(gc.onPass);
+    EXPECT_FALSE(gc.onUpdateProgressBar);
+}
+
 }  // namespace
 }  // namespace game::test
