@@ -123,35 +123,49 @@ def profile(prefix, points, materials=None):
     return out
 
 
+# Drawn height of a bar's beam: the wall above it is a collider only (with a thin drawn
+# frame), so the player sees the road beyond it.
+BEAM_HEIGHT = 0.7
+
+
+def barrier(name, z, floor_y=0.0, material=None):
+    """A wall across the lane from BAR_BOTTOM to BAR_TOP above the road at floor_y, face at
+    z: one collider, tagged "scene"; drawn as a beam over the opening, two posts and a top
+    rail."""
+    height = BAR_TOP - BAR_BOTTOM
+    size = (OBSTACLE_WIDTH, height, BAR_DEPTH)
+    cy = floor_y + (BAR_BOTTOM + BAR_TOP) / 2
+    bottom = BAR_BOTTOM - (BAR_BOTTOM + BAR_TOP) / 2  # local y of the opening's top edge
+    top = height / 2
+    deco = [deco_box("Beam", (0, bottom + BEAM_HEIGHT / 2, 0), (OBSTACLE_WIDTH, BEAM_HEIGHT, BAR_DEPTH),
+                     material or BAR),
+            deco_box("Stripe", (0, bottom + BEAM_HEIGHT / 2, -BAR_DEPTH / 2 - 0.01),
+                     (OBSTACLE_WIDTH * 0.8, BEAM_HEIGHT * 0.3, 0.02), POST),
+            deco_box("Rail", (0, top - 0.1, 0), (OBSTACLE_WIDTH, 0.2, 0.2), POST)]
+    for side, x in (("L", 0.67), ("R", -0.67)):
+        # posts from the road to the top rail, just inside the lane edge
+        deco.append(deco_box("Post" + side, (x, -BAR_BOTTOM / 2, 0),
+                             (0.06, BAR_TOP, 0.3), POST))
+    return node(name, (0, cy, z + BAR_DEPTH / 2), components=[box_collider(size)], children=deco, tag="scene")
+
+
 def bar(name, z, floor_y=0.0):
     """A low bar across the lane: a small wheel rolls under it, a big one is stopped.
 
     Tagged "scene" so that a wheel under or next to it cannot grow.
     """
-    height = BAR_TOP - BAR_BOTTOM
-    size = (OBSTACLE_WIDTH, height, BAR_DEPTH)
-    cy = floor_y + (BAR_BOTTOM + BAR_TOP) / 2
-    posts = []
-    for side, x in (("L", 0.67), ("R", -0.67)):
-        # drawn posts holding the bar, just inside the lane edge
-        posts.append(deco_box("Post" + side, (x, BAR_BOTTOM / 2 - cy + floor_y, 0),
-                              (0.06, BAR_BOTTOM, 0.3), POST))
-    return node(name, (0, cy, z), components=[box_mesh(size), renderer(BAR), box_collider(size)],
-                children=posts, tag="scene")
+    return barrier(name, z - BAR_DEPTH / 2, floor_y)
 
 
 def tunnel(name, z0, z1):
-    """A low tunnel from z0 to z1: a solid header at the entrance that stops a big wheel and
-    an undrawn roof collider at bar height over the whole length (a wheel inside cannot
+    """A low tunnel from z0 to z1: the bar's wall at the entrance stops a big wheel, and an
+    undrawn roof collider at bar height runs over the whole length (a wheel inside cannot
     grow). The roof is drawn as open ribs so that the camera sees the wheel inside.
     """
     length = z1 - z0
-    head_h = BAR_TOP - BAR_BOTTOM
-    head_size = (OBSTACLE_WIDTH, head_h, BAR_DEPTH)
     roof_t = 0.25
     roof_size = (OBSTACLE_WIDTH, roof_t, length)
-    header = node("Header", (0, (BAR_BOTTOM + BAR_TOP) / 2, z0 + BAR_DEPTH / 2),
-                  components=[box_mesh(head_size), renderer(BAR), box_collider(head_size)], tag="scene")
+    header = barrier("Header", z0, material=TUNNEL)
     roof = node("Roof", (0, BAR_BOTTOM + roof_t / 2, (z0 + z1) / 2),
                 components=[box_collider(roof_size)], tag="scene")
     deco = []
