@@ -1,0 +1,137 @@
+#include "tools/airecord/AiRecorder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "game/framework/Listener.h"
+#include "game/framework/Message.h"
+#include "game/wheels/GetGameAiData.h"
+#include "tools/airecord/HeadlessRace.h"
+
+namespace racetools {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh user data folder that removes itself.
+class TempFolder {
+public:
+    TempFolder() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "roll_airecord-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Starts the recorder when the race's start signal goes out on the bus (after the race
+// controller has started the wheels).
+class StartListener {
+public:
+    explicit StartListener(game::GetGameAiData& recorder) : recorder_(recorder) {
+        game::Message::AddListener(game::MsgType::RACING_WHEEL_GAME_START,
+                                   game::Listener::Of(this, &StartListener::OnStart));
+    }
+    ~StartListener() {
+        game::Message::RemoveListener(game::MsgType::RACING_WHEEL_GAME_START,
+                                      game::Listener::Of(this, &StartListener::OnStart));
+    }
+    StartListener(const StartListener&) = delete;
+    StartListener& operator=(const StartListener&) = delete;
+
+    bool started() const { return started_; }
+
+private:
+    void OnStart(const game::Payload& /*grade*/) {
+        if (started_) return;
+        started_ = true;
+        recorder_.StartGame();
+    }
+
+    game::GetGameAiData& recorder_;
+    bool started_ = false;
+};
+
+}  // namespace
+
+std::uint64_t RaceSeed(std::uint64_t seed, int level) { return seed * 1000 + static_cast<std::uint64_t>(level); }
+
+Recording RecordLevel(const RecordSetup& setup) {
+    Recording recording;
+    TempFolder dataDir;
+    if (dataDir.path().empty()) {
+        recording.problem = "cannot create a temporary user data folder";
+        return recording;
+    }
+    const std::uint64_t seed = RaceSeed(setup.seed, setup.level);
+    HeadlessRace race({.dataRoot = setup.dataRoot,
+                       .dataDir = dataDir.path(),
+                       .seed = seed,
+                       .level = setup.level,
+                       .maxSeconds = setup.maxSeconds,
+                       .stallSeconds = setup.stallSeconds});
+    if (!race.problem().empty()) {
+        recording.problem = race.problem();
+        return recording;
+    }
+
+    engine::GameObject* holder = engine::GameObject::Create("AiRecorder");
+    auto* recorder = holder->AddComponent<game::GetGameAiData>();
+    recorder->saveRoot = setup.outRoot;
+    StartListener start(*recorder);
+    PersonBot person(seed, race.input(), race.flow(), setup.traits);
+    const std::optional<bot::RaceResult> result = race.Run([&](double now) { person.BeforeFrame(now); });
+    recording.counts = person.counts();
+    if (!result) {
+        if (!race.problem().empty()) {
+            recording.problem = race.problem();
+        } else if (race.stalled()) {
+            recording.problem = fmt::format("the player's wheel got stuck on the track ({} s without moving on)",
+                                            setup.stallSeconds);
+        } else {
+            recording.problem = fmt::format("the race did not end within {} simulated seconds", setup.maxSeconds);
+        }
+        return recording;
+    }
+    if (!start.started()) {
+        recording.problem = "the race ended without a start signal: nothing was recorded";
+        return recording;
+    }
+    recording.result = *result;
+    recorder->PassGame(static_cast<float>(result->coins), setup.level);
+
+    // The fresh profile's counter gives n = 1. Read the file back as the race reads it.
+    recording.file = setup.outRoot / "LevelData" / "Ai" / fmt::format("{}_1.json", setup.level);
+    std::ifstream in(recording.file, std::ios::binary);
+    if (!in) {
+        recording.problem = fmt::format("the recorder wrote no file {}", recording.file.string());
+        return recording;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string problem;
+    std::optional<game::AiData> data = game::AiData::FromJson(text.str(), problem);
+    if (!data) {
+        recording.problem = fmt::format("{}: {}", recording.file.string(), problem);
+        return recording;
+    }
+    recording.path = std::move(*data);
+    return recording;
+}
+
+}  // namespace racetools

@@ -1,0 +1,82 @@
+#pragma once
+// PersonBot: a bot that plays the player's wheel the way a person does, for recording AI
+// paths. Its eyes judge the road like the harness's smart bot (small under "scene"
+// obstacles, in the air and past the end line; big on open road and beside charge
+// pickups); its thumb is a PersonHand (reaction delay around 0.2 s, releases now and then
+// late or missed). Under an obstacle it sometimes presses before the road is clear. Every
+// draw comes from its own seed, so a seed replays the same run. Drives the engine's
+// scripted input; call BeforeFrame before each frame, after the race flow's. Allocates
+// nothing per frame.
+#include <cstdint>
+
+#include "app/bot/BotRandom.h"
+#include "app/bot/RoadSense.h"
+#include "tools/airecord/PersonHand.h"
+
+namespace engine {
+class ScriptedInput;
+}
+
+namespace bot {
+class RaceFlow;
+}
+
+namespace racetools {
+
+class PersonBot {
+public:
+    struct Traits {
+        PersonHand::Timing hand;        // reaction delay, late and missed releases
+        double earlyPressChance = 0.15; // chance, per obstacle, of pressing before it is passed
+        float earlyPressMin = 2.0f;     // metres before the obstacle's end a hasty press is made
+        float earlyPressMax = 6.0f;
+        double startDelayMin = 0.35;    // seconds from a race waiting to the start tap
+        double startDelayMax = 0.8;
+        double lookAheadTime = 0.6;     // seconds of road ahead watched for obstacles
+        float lookAheadMargin = 3.0f;   // metres watched on top of that
+        float maxLookAhead = 45.0f;     // metres, however fast the wheel goes
+        double airTime = 0.12;          // seconds without ground before it counts as flying
+    };
+
+    // How often each trait showed in the runs so far.
+    struct Counts {
+        int presses = 0;
+        int releases = 0;
+        int lateReleases = 0;
+        int missedReleases = 0;
+        int earlyPresses = 0;
+    };
+
+    PersonBot(std::uint64_t seed, engine::ScriptedInput& input, const bot::RaceFlow& flow);
+    PersonBot(std::uint64_t seed, engine::ScriptedInput& input, const bot::RaceFlow& flow, Traits traits);
+
+    // At simulated time `now` (seconds), before the frame.
+    void BeforeFrame(double now);
+
+    bool holding() const { return held_; }
+    Counts counts() const;
+
+private:
+    // What the eyes want now: the wheel big.
+    bool WantsBig(double now);
+    void Act(bool held);
+
+    Traits traits_;
+    engine::ScriptedInput& input_;
+    const bot::RaceFlow& flow_;
+    bot::BotRandom random_;
+    bot::RoadSense sense_;
+    PersonHand hand_;
+    Counts counts_;
+
+    bool held_ = false;           // the finger is on the screen
+    bool wasRacing_ = false;
+    double startAt_ = -1.0;       // when the start tap is due; < 0: not waiting
+    double groundLast_ = 0.0;     // last time the wheel had ground under it
+    bool underObstacle_ = false;  // the latest small judgement came from an obstacle
+    bool hasty_ = false;          // this obstacle gets an early press ...
+    bool hastyShown_ = false;     // ... which has been made
+    float hastyLead_ = 0.0f;      // ... this many metres before its end
+};
+
+}  // namespace racetools

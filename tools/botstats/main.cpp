@@ -1,0 +1,176 @@
+// roll_botstats: races every policy x seed x level headless and writes the bot result
+// table (Markdown) that designers read before calling levels done. Races run in worker
+// processes side by side (--jobs), one race at a time in each. The report holds no date
+// or timing: the same data and options give the same file.
+//   roll_botstats --levels 1-50 --seeds 1-10 --policies none,hold,smart,random --out docs/bot-results.md
+// Exit status 0 when the report was written, 1 when a race could not be built or a worker
+// failed, 2 on bad arguments.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "tools/airecord/NumberList.h"
+#include "tools/botstats/BotStats.h"
+#include "tools/botstats/RaceRunner.h"
+#include "tools/botstats/WorkerPool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDefaultLevels = "1-50";
+constexpr const char* kDefaultSeeds = "1-10";
+constexpr const char* kDefaultPolicies = "none,hold,smart,random";
+constexpr double kDefaultMaxSeconds = 120.0;
+constexpr double kDefaultStallSeconds = 10.0;
+
+// `path` as the report names it: relative to the source tree when inside it.
+std::string Shown(const fs::path& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::weakly_canonical(fs::absolute(path), ec);
+    const fs::path source = fs::weakly_canonical(ROLL_SOURCE_DIR, ec);
+    const fs::path relative = absolute.lexically_relative(source);
+    if (!relative.empty() && *relative.begin() != "..") return relative.generic_string();
+    return path.generic_string();
+}
+
+// Runs the given tasks here, one after another, appending result lines to `out` (a worker)
+// or collecting them.
+int RunHere(const std::vector<botstats::RaceTask>& tasks, const botstats::RunSettings& settings,
+            std::vector<botstats::RaceRecord>& results, std::ostream* out) {
+    for (const botstats::RaceTask& task : tasks) {
+        std::string problem;
+        const auto race = botstats::RunRace(task, settings, problem);
+        if (!race) {
+            std::cerr << fmt::format("roll_botstats: policy {} seed {} level {}: {}\n", task.policy, task.seed,
+                                     task.level, problem);
+            return 1;
+        }
+        if (out) *out << botstats::FormatRecord(*race) << "\n" << std::flush;
+        results.push_back(*race);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Races every policy x seed x level headless and writes the bot result table"};
+    std::string dataRoot = ROLL_DATA_DIR;
+    std::string levelsText = kDefaultLevels;
+    std::string seedsText = kDefaultSeeds;
+    std::string policiesText = kDefaultPolicies;
+    std::string out = std::string(ROLL_SOURCE_DIR) + "/docs/bot-results.md";
+    double maxSeconds = kDefaultMaxSeconds;
+    double stallSeconds = kDefaultStallSeconds;
+    int jobs = 2;
+    botstats::WorkerPart part;
+    std::string workerOut;
+    cli.add_option("--data-root", dataRoot, "Packaged data folder (default: the build's data/)");
+    cli.add_option("--levels", levelsText, "Levels, e.g. 1-50 or 1,5,10-12 (default 1-50)");
+    cli.add_option("--seeds", seedsText, "Run seeds, e.g. 1-10 (default 1-10)");
+    cli.add_option("--policies", policiesText, "Bots: none, hold, smart, random, person (default none,hold,smart,random)");
+    cli.add_option("--out", out, "Markdown report to write, - for standard output (default docs/bot-results.md)");
+    cli.add_option("--max-seconds", maxSeconds, "Simulated seconds after which a race counts as not finished (default 120)");
+    cli.add_option("--stall-seconds", stallSeconds,
+                   "Seconds without progress after which a race counts as not finished, 0 never (default 10)");
+    cli.add_option("--jobs", jobs, "Worker processes racing side by side (default 2; 1 races in this process)")
+        ->check(CLI::Range(1, 64));
+    auto* index = cli.add_option("--worker-index", part.index)->group("");
+    cli.add_option("--worker-count", part.count)->group("");
+    cli.add_option("--worker-out", workerOut)->group("");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
+
+    std::string problem;
+    const auto levels = racetools::ParseNumberList(levelsText, 1, 9999, problem);
+    if (!levels) {
+        std::cerr << "roll_botstats: --levels " << problem << "\n";
+        return 2;
+    }
+    const auto seeds = racetools::ParseNumberList(seedsText, 0, 1000000, problem);
+    if (!seeds) {
+        std::cerr << "roll_botstats: --seeds " << problem << "\n";
+        return 2;
+    }
+    const auto policies = racetools::ParseWordList(policiesText, problem);
+    if (!policies) {
+        std::cerr << "roll_botstats: --policies " << problem << "\n";
+        return 2;
+    }
+    for (const std::string& policy : *policies) {
+        if (!botstats::KnownPolicy(policy)) {
+            std::cerr << "roll_botstats: --policies '" << policy << "': expects none, hold, smart, random or person\n";
+            return 2;
+        }
+    }
+
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    const std::vector<botstats::RaceTask> tasks = botstats::AllTasks(*policies, *seeds, *levels);
+    const botstats::RunSettings settings{.dataRoot = dataRoot, .maxSeconds = maxSeconds, .stallSeconds = stallSeconds};
+
+    if (index->count() > 0) {
+        // A worker: its share of the tasks, results to its file.
+        std::ofstream lines(workerOut);
+        if (!lines) {
+            std::cerr << "roll_botstats: cannot write " << workerOut << "\n";
+            return 1;
+        }
+        std::vector<botstats::RaceRecord> results;
+        return RunHere(botstats::TasksOf(tasks, part.index, part.count), settings, results, &lines);
+    }
+
+    std::vector<botstats::RaceRecord> results;
+    if (jobs <= 1 || tasks.size() < 2) {
+        if (RunHere(tasks, settings, results, nullptr) != 0) return 1;
+    } else {
+        const std::vector<std::string> args{"--data-root", dataRoot,     "--levels",      levelsText,
+                                            "--seeds",     seedsText,    "--policies",    policiesText,
+                                            "--max-seconds", fmt::format("{}", maxSeconds),
+                                            "--stall-seconds", fmt::format("{}", stallSeconds)};
+        const int workers = std::min<int>(jobs, static_cast<int>(tasks.size()));
+        auto gathered = botstats::RunWorkers("/proc/self/exe", args, tasks, workers, problem);
+        if (!gathered) {
+            std::cerr << "roll_botstats: " << problem << "\n";
+            return 1;
+        }
+        results = std::move(*gathered);
+    }
+
+    botstats::ReportHeader header;
+    header.command = fmt::format("roll_botstats --levels {} --seeds {} --policies {}", levelsText, seedsText,
+                                 policiesText);
+    if (maxSeconds != kDefaultMaxSeconds) header.command += fmt::format(" --max-seconds {}", maxSeconds);
+    if (stallSeconds != kDefaultStallSeconds) header.command += fmt::format(" --stall-seconds {}", stallSeconds);
+    if (fs::path(dataRoot) != fs::path(ROLL_DATA_DIR)) header.command += " --data-root " + Shown(dataRoot);
+    header.command += " --out " + (out == "-" ? std::string("-") : Shown(out));
+    const std::string report = botstats::WriteReport(results, *policies, header);
+    if (out == "-") {
+        std::cout << report;
+    } else {
+        std::error_code ec;
+        if (fs::path(out).has_parent_path()) fs::create_directories(fs::path(out).parent_path(), ec);
+        std::ofstream file(out, std::ios::binary | std::ios::trunc);
+        file << report;
+        if (!file) {
+            std::cerr << "roll_botstats: cannot write " << out << "\n";
+            return 1;
+        }
+    }
+    for (const std::string& policy : *policies) {
+        const botstats::Summary s =
+            botstats::Summarise(results, [&](const botstats::RaceRecord& r) { return r.policy == policy; });
+        std::cerr << fmt::format("roll_botstats: {}: {} of {} races won ({:.1f} %), mean slot {:.2f}\n", policy,
+                                 s.wins, s.races, s.winRate() * 100.0, s.meanSlot());
+    }
+    return 0;
+}
