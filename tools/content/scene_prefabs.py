@@ -516,6 +516,16 @@ def end_pos():
     }
 
 
+def end_wall():
+    # Closes the finish area behind slot 9 (the controller builds the ten slots at z 0..200 under
+    # the finish root): a wheel that has broken every wall stops here and rests in slot 9
+    # instead of rolling off the end and falling for ever. Solid, on layer 0 like the slots.
+    depth, height = 1.0, 6.0
+    return mesh_obj("EndWall", {"shape": "box", "size": [SLOT_W + 0.6, height, depth]}, "Materials/Race/FinishRail",
+                    position=[SLOT_CX, height / 2 - 0.05, 10 * SLOT_LEN + depth / 2],
+                    extra=[{"type": "BoxCollider", "size": [SLOT_W + 0.6, height, depth]}])
+
+
 # --- the scene ------------------------------------------------------------------------
 
 CAMERA_POS = [2.8, 3.28, -11.52]
@@ -631,7 +641,7 @@ def scene():
                 {"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 1.05}]},
             {"name": "GameControl", "children": [
                 {"name": "StartPoint", "position": START_POINT},
-                {"name": "EndRoot"},
+                {"name": "EndRoot", "children": [end_wall()]},
             ], "components": [{
                 "type": "GameControl",
                 "_cameraParent": "CameraRig",
