@@ -71,6 +71,43 @@ private:
 
 std::uint64_t RaceSeed(std::uint64_t seed, int level) { return seed * 1000 + static_cast<std::uint64_t>(level); }
 
+bool MakeStandInData(const fs::path& dataRoot, const fs::path& folder, std::string& problem) {
+    std::error_code ec;
+    const fs::path root = fs::absolute(dataRoot, ec);
+    if (!fs::is_directory(root / "LevelData", ec)) {
+        problem = fmt::format("'{}' has no LevelData folder: not a game data folder", dataRoot.string());
+        return false;
+    }
+    // Everything but LevelData/Ai is the real data.
+    auto linkAll = [&](const fs::path& from, const fs::path& to, std::string_view except) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name == except) continue;
+            fs::create_symlink(entry.path(), to / name, ec);
+            if (ec) {
+                problem = fmt::format("cannot link {} into {}: {}", entry.path().string(), to.string(), ec.message());
+                return false;
+            }
+        }
+        return !ec;
+    };
+    if (!linkAll(root, folder, "LevelData")) return false;
+    fs::create_directories(folder / "LevelData" / "Ai", ec);
+    if (ec || !linkAll(root / "LevelData", folder / "LevelData", "Ai")) {
+        if (problem.empty()) problem = fmt::format("cannot make the stand-in data folder {}", folder.string());
+        return false;
+    }
+    for (int n = 1; n <= kAiPathFiles; ++n) {
+        std::ofstream out(folder / "LevelData" / "Ai" / fmt::format("{}_1.json", n), std::ios::binary);
+        out << R"({"passTime":0,"passScor":0,"lstAllStep":[]})" << '\n';
+        if (!out) {
+            problem = fmt::format("cannot write the stand-in AI paths in {}", folder.string());
+            return false;
+        }
+    }
+    return true;
+}
+
 Recording RecordLevel(const RecordSetup& setup) {
     Recording recording;
     TempFolder dataDir;
@@ -78,8 +115,12 @@ Recording RecordLevel(const RecordSetup& setup) {
         recording.problem = "cannot create a temporary user data folder";
         return recording;
     }
+    const fs::path standIn = dataDir.path() / "data";
+    std::error_code ec;
+    fs::create_directories(standIn, ec);
+    if (!MakeStandInData(setup.dataRoot, standIn, recording.problem)) return recording;
     const std::uint64_t seed = RaceSeed(setup.seed, setup.level);
-    HeadlessRace race({.dataRoot = setup.dataRoot,
+    HeadlessRace race({.dataRoot = standIn,
                        .dataDir = dataDir.path(),
                        .seed = seed,
                        .level = setup.level,

@@ -12,6 +12,8 @@
 namespace racetools {
 namespace {
 
+constexpr float kSmallSlack = 0.05f;  // metres over the smallest collider radius that still count as small
+
 bot::WheelView ViewOf(const game::WheelPlayer& wheel) {
     bot::WheelView view;
     view.position = wheel.transform().position();
@@ -99,8 +101,12 @@ bool PersonBot::WantsBig(double now) {
             hastyShown_ = false;
             hastyLead_ = static_cast<float>(random_.Range(traits_.earlyPressMin, traits_.earlyPressMax));
         }
-        if (hasty_ && ahead == 0.0f) {
-            // Under it already, and the way looks clear a few metres on: press now.
+        // Only a small wheel passing the obstacle presses early; a wheel that grew (or never
+        // shrank) must let go first, and this obstacle gets no second hasty press.
+        const bool small = view.radius <= wheel->colliderMin + kSmallSlack;
+        if (hastyShown_ && !small) hasty_ = false;
+        if (hasty_ && small && ahead == 0.0f) {
+            // Beside it already, and the way looks clear a few metres on: press now.
             bot::WheelView probe = view;
             probe.position.z += hastyLead_;
             if (sense_.ObstacleAhead(probe, 0.0f) == bot::RoadSense::kNone) {

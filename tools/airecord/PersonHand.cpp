@@ -18,9 +18,10 @@ bool PersonHand::Step(double now, bool wantHeld) {
             pending_ = true;
             dueAt_ = now + Reaction();
         } else if (Chance(timing_.missedReleaseChance)) {
-            // The release never comes: the finger stays down through this stretch.
+            // The cue goes by: the finger stays down until the person notices.
             ++counts_.missedReleases;
-            pending_ = false;
+            pending_ = true;
+            dueAt_ = now + random_.Range(timing_.missedNoticeMin, timing_.missedNoticeMax);
         } else {
             double delay = Reaction();
             if (Chance(timing_.lateReleaseChance)) {

@@ -2,7 +2,9 @@
 // PersonHand: how a person's thumb follows what the eyes decide. Each change of mind
 // reaches the screen after a reaction delay drawn around a mean; a change taken back
 // before the thumb moved is dropped; a release is now and then late by an extra moment,
-// or missed altogether (the thumb stays down until the eyes want it down again anyway).
+// or missed: the cue goes by unnoticed, and the thumb stays down until the person notices
+// a second or so later (the wheel crashed or flew short), unless the eyes want it down
+// again by then anyway.
 // Pure timing, no engine: fed one judgement per frame, it says where the finger is.
 #include "app/bot/BotRandom.h"
 
@@ -16,7 +18,9 @@ public:
         double lateReleaseChance = 0.12;    // chance that a release comes late
         double lateReleaseMin = 0.2;        // extra seconds of a late release
         double lateReleaseMax = 0.5;
-        double missedReleaseChance = 0.04;  // chance that a release never comes
+        double missedReleaseChance = 0.04;  // chance that the cue for a release is missed
+        double missedNoticeMin = 0.8;       // seconds until a missed release is noticed and made
+        double missedNoticeMax = 1.6;
     };
 
     struct Counts {

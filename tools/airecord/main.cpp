@@ -1,7 +1,8 @@
 // roll_airecord: records the AI path files. For each level a headless race with a fresh
 // profile, the path recorder started with the race and a bot that plays like a person;
-// the recorder writes <out>/LevelData/Ai/{level}_1.json. One line per level, then a
-// summary. Exit status 0 when every level was recorded, 1 when one failed, 2 on bad
+// the recorder writes <out>/LevelData/Ai/{level}_1.json. The opponents race empty stand-in
+// paths, so the files already in the data folder never change a recording: the same data
+// and seed give the same files. One line per level, then a summary. Exit status 0 when every level was recorded, 1 when one failed, 2 on bad
 // arguments.
 //   roll_airecord --levels 1-49 --seed 1          (writes into the data folder itself)
 #include <iostream>

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tools/airecord/AiRecorder.h"
@@ -101,12 +102,55 @@ TEST_F(AiRecorderTest, EveryRecordingStartsFromAFreshCounterAndASeedReplays) {
     EXPECT_EQ(files, 1);
 }
 
+// The opponents' lanes touch the player's run, so a recording races against stand-in AI
+// paths: what the data folder's own paths say must not change it.
+TEST_F(AiRecorderTest, TheDataFoldersOwnAiPathsDoNotChangeARecording) {
+    const fs::path data = out_ / "data";
+    fs::copy(ROLL_DATA_DIR, data, fs::copy_options::recursive);
+    fs::remove_all(data / "LevelData" / "Ai");
+    RecordSetup setup;
+    setup.dataRoot = data;
+    setup.outRoot = data;  // written where the next race would read it
+    setup.level = kShortLevel;
+    const Recording first = RecordLevel(setup);
+    ASSERT_EQ(first.problem, "");
+    const std::string firstText = ReadFile(first.file);
+    // Fill every path the race may pick with this recording, then record again.
+    for (int n = 1; n <= kAiPathFiles; ++n) {
+        if (n != kShortLevel) fs::copy_file(first.file, data / "LevelData" / "Ai" / fmt::format("{}_1.json", n));
+    }
+    const Recording second = RecordLevel(setup);
+    ASSERT_EQ(second.problem, "");
+    EXPECT_EQ(ReadFile(second.file), firstText);
+}
+
+TEST_F(AiRecorderTest, StandInDataReadsLikeTheDataWithEmptyAiPaths) {
+    const fs::path standIn = out_ / "standin";
+    fs::create_directories(standIn);
+    std::string problem;
+    ASSERT_TRUE(MakeStandInData(ROLL_DATA_DIR, standIn, problem)) << problem;
+    EXPECT_EQ(ReadFile(standIn / "LevelData" / "level" / "1.json"),
+              ReadFile(fs::path(ROLL_DATA_DIR) / "LevelData" / "level" / "1.json"));
+    EXPECT_TRUE(fs::exists(standIn / "scenes"));
+    for (int n : {1, kAiPathFiles}) {
+        std::string pathProblem;
+        const auto path = game::AiData::FromJson(ReadFile(standIn / "LevelData" / "Ai" / fmt::format("{}_1.json", n)),
+                                                 pathProblem);
+        ASSERT_TRUE(path) << pathProblem;
+        EXPECT_TRUE(path->lstAllStep.empty());
+    }
+    EXPECT_FALSE(fs::exists(standIn / "LevelData" / "Ai" / fmt::format("{}_1.json", kAiPathFiles + 1)));
+    // Removing the stand-in leaves the data alone.
+    fs::remove_all(standIn);
+    EXPECT_TRUE(fs::exists(fs::path(ROLL_DATA_DIR) / "LevelData" / "level" / "1.json"));
+}
+
 TEST_F(AiRecorderTest, DataThatCannotRaceIsNamedAndNothingIsWritten) {
     RecordSetup setup;
     setup.dataRoot = out_ / "no-data";
     setup.outRoot = out_;
     const Recording recording = RecordLevel(setup);
-    EXPECT_NE(recording.problem.find("bundle/physicsLayers"), std::string::npos) << recording.problem;
+    EXPECT_NE(recording.problem.find("no-data' has no LevelData folder"), std::string::npos) << recording.problem;
     EXPECT_FALSE(fs::exists(out_ / "LevelData"));
 }
 

@@ -26,6 +26,8 @@ struct HandCase {
 // A fixed 0.2 s reaction and no slips unless a case asks for them.
 PersonHand::Timing Steady(double late = 0.0, double missed = 0.0, double extra = 0.3) {
     PersonHand::Timing timing;
+    timing.missedNoticeMin = 1.0;
+    timing.missedNoticeMax = 1.0;
     timing.reactionMean = 0.2;
     timing.reactionSpread = 0.0;
     timing.lateReleaseChance = late;
@@ -66,9 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1.0, false, true}, {1.2, false, true}, {1.49, false, true}, {1.5, false, false}}, 1, 0},
         HandCase{"PressesAreNeverLate", false, Steady(1.0),
                  {{1.0, true, false}, {1.2, true, true}}, 0, 0},
-        HandCase{"MissedReleaseKeepsTheFingerDownThroughTheStretch", true, Steady(0.0, 1.0),
-                 {{1.0, false, true}, {5.0, false, true}, {6.0, true, true}, {6.5, true, true}, {7.0, false, true},
-                  {9.0, false, true}},
+        HandCase{"MissedReleaseIsMadeWhenNoticed", true, Steady(0.0, 1.0),
+                 {{1.0, false, true}, {1.2, false, true}, {1.99, false, true}, {2.0, false, false}}, 0, 1},
+        HandCase{"MissedReleaseOverAShortStretchNeverComes", true, Steady(0.0, 1.0),
+                 {{1.0, false, true}, {1.5, true, true}, {2.0, true, true}, {3.0, true, true}, {4.0, false, true},
+                  {4.5, true, true}, {6.0, true, true}},
                  0, 2},
         HandCase{"PressesAreNeverMissed", false, Steady(0.0, 1.0),
                  {{1.0, true, false}, {1.2, true, true}, {2.0, false, true}}, 0, 1}),
@@ -95,7 +99,7 @@ DelayStats RunChanges(const PersonHand::Timing& timing, int changes) {
         if (!want) ++stats.releases;
         const double changedAt = t;
         bool landed = false;
-        // Hold the judgement for 2 s: long enough for any delay, late ones included.
+        // Hold the judgement for 2 s: long enough for any delay, late and missed releases included.
         for (; t < changedAt + 2.0; t += 0.001) {
             if (hand.Step(t, want) == want && !landed) {
                 landed = true;
@@ -106,11 +110,7 @@ DelayStats RunChanges(const PersonHand::Timing& timing, int changes) {
                 }
             }
         }
-        if (!landed) {
-            // A missed release: the eyes want the finger down again, where it already is.
-            want = true;
-            EXPECT_TRUE(hand.Step(t, want));
-        }
+        EXPECT_TRUE(landed) << "change " << i << " never reached the screen";
     }
     stats.late = hand.counts().lateReleases;
     stats.missed = hand.counts().missedReleases;
