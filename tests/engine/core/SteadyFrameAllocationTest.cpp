@@ -1,34 +1,13 @@
 // A frame in steady state allocates nothing: behaviours updating, routines waiting and
 // resuming, tweens looping, objects switched on and off. This executable replaces the
 // global operator new to count allocations while a flag is set.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Tweens.h"
-
-// The replacements pair malloc with free on purpose; g++ cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::test {
 namespace {
@@ -74,10 +53,8 @@ public:
 
 TEST(SteadyFrame, AllocatesNothing) {
     // The counter itself works (otherwise the test below would pass for nothing).
-    counting = true;
-    auto probe = std::make_unique<int>(1);
-    counting = false;
-    ASSERT_EQ(allocations.exchange(0), 1);
+    std::unique_ptr<int> probe;
+    ASSERT_EQ(rolltest::AllocationsOf([&probe] { probe = std::make_unique<int>(1); }), 1);
 
     Engine engine;
     float tweened = 0.0f;
@@ -93,12 +70,12 @@ TEST(SteadyFrame, AllocatesNothing) {
     }
     for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 45.0);  // warm up: starts, first buffers
 
-    allocations = 0;
-    counting = true;
+    rolltest::ResetAllocationCount();
+    rolltest::SetAllocationCounting(true);
     for (int i = 0; i < 200; ++i) engine.Frame(1.0 / 45.0);
-    counting = false;
+    rolltest::SetAllocationCounting(false);
 
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(rolltest::AllocationCount(), 0);
     EXPECT_GT(busy.front()->frames, 200);
     EXPECT_GT(busy.front()->blinker->GetComponent<Blink>()->toggles, 200);
     EXPECT_GT(tweened, 0.0f);

@@ -1,33 +1,12 @@
 // The race controller's physics step allocates nothing: the camera follow, the ranking sort
 // with its UPDATE_RANKING send, and the progress send after the player finished. This
 // executable replaces the global operator new to count allocations while a flag is set.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <gtest/gtest.h>
 
 #include "game/framework/Message.h"
 #include "tests/game/race/GameControlFixture.h"
-
-// The replacements pair malloc with free on purpose; g++ cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace game::test {
 namespace {
@@ -60,8 +39,8 @@ TEST_F(RaceStepAllocationTest, RankingAndCameraFollowAllocateNothing) {
 
     // Wheels change places between steps, so the sort swaps.
     reader.seen = 0;
-    allocations = 0;
-    counting = true;
+    rolltest::ResetAllocationCount();
+    rolltest::SetAllocationCounting(true);
     for (int i = 0; i < 50; ++i) {
         WheelControl* last = gc._lstAllGamePlayer.back();
         last->transform().SetPosition(last->transform().position() + glm::vec3(0, 0, 5));
@@ -69,8 +48,8 @@ TEST_F(RaceStepAllocationTest, RankingAndCameraFollowAllocateNothing) {
     }
     gc.onPass = true;  // the player finished: progress only
     for (int i = 0; i < 10; ++i) gc.FixedUpdate();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    rolltest::SetAllocationCounting(false);
+    EXPECT_EQ(rolltest::AllocationCount(), 0);
     EXPECT_EQ(reader.seen, 60) << "every step sent the list";
 }
 

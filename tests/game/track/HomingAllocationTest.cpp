@@ -1,8 +1,5 @@
 // The homing step runs every physics step on every live particle of an effect: it must
 // work in the buffer made when the effect was created and never touch the heap.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,23 +7,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "game/track/ParticleEndPosFixer.h"
 #include "tests/game/track/TrackFixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacement pair is malloc/free underneath; GCC's inliner cannot see that they
-// match and warns at every delete in this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace game::test {
 namespace {
@@ -53,11 +34,11 @@ TEST_F(HomingAllocationTest, TheHomingStepDoesNotAllocate) {
     system->SetParticles(particles);
     fixer->FixedUpdate();  // warm-up
 
-    allocations = 0;
-    counting = true;
+    rolltest::ResetAllocationCount();
+    rolltest::SetAllocationCounting(true);
     for (int i = 0; i < 10; ++i) fixer->FixedUpdate();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    rolltest::SetAllocationCounting(false);
+    EXPECT_EQ(rolltest::AllocationCount(), 0);
     EXPECT_EQ(fixer->arrCount, 150);
 }
 

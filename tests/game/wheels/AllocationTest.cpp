@@ -1,39 +1,11 @@
 // A race in steady state must not touch the heap in the wheel code: it runs every frame
 // and every physics step for four wheels. Counts global allocations around the hot calls.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "tests/game/wheels/WheelFixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacement pair is malloc/free underneath; GCC's inliner cannot see that they
-// match and warns at every delete in this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace game::test {
 namespace {
-
-template <class F>
-long AllocationsOf(F&& fn) {
-    allocations = 0;
-    counting = true;
-    fn();
-    counting = false;
-    return allocations.load();
-}
 
 class WheelAllocationTest : public WheelFixture {};
 
@@ -58,8 +30,8 @@ TEST_F(WheelAllocationTest, RacingFramesAllocateNothing) {
     player->CameraFieldOfViewFar();
     Frame(2);
 
-    ASSERT_GT(AllocationsOf([] { std::vector<int> probe(3); }), 0) << "the counter sees allocations";
-    const long frames = AllocationsOf([&] { Frame(50); });
+    ASSERT_GT(rolltest::AllocationsOf([] { std::vector<int> probe(3); }), 0) << "the counter sees allocations";
+    const long frames = rolltest::AllocationsOf([&] { Frame(50); });
     EXPECT_EQ(frames, 0);
     EXPECT_EQ(player->_wheelState, WheelState::MAX);
     EXPECT_EQ(ModelScale(*player), kMinScale) << "held back by the bar all along";
