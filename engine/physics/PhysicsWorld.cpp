@@ -120,6 +120,9 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied with the forces
+        // Bounds are refreshed each step for moving objects only: static scenery and sleeping
+        // bodies keep theirs (Sync refreshes those of an object it moves).
+        world.setForceUpdateAllAabbs(false);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         gCalculateCombinedFrictionCallback = &AverageCombine;
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
