@@ -13,9 +13,6 @@ void Behaviour::SetEnabled(bool enabled) {
     SyncLifecycle();
 }
 
-bool Behaviour::isActiveAndEnabled() const { return onEnableCalled_ && !destroyed(); }
-
-
 void Behaviour::SyncLifecycle() {
     if (destroyed() || !attached()) return;  // removal runs OnDisable / OnDestroy
     GameObject& go = gameObject();
@@ -36,6 +33,9 @@ void Behaviour::SyncLifecycle() {
     }
     if (enabled_ && !onEnableCalled_) {
         onEnableCalled_ = true;
+        if (registered_ && !started_) {
+            if (Engine* engine = Engine::Current()) engine->world().NoteStartable();
+        }
         OnEnable();
     } else if (!enabled_ && onEnableCalled_) {
         onEnableCalled_ = false;

@@ -23,7 +23,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, object active in the hierarchy, and not destroyed.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return onEnableCalled_ && !destroyed(); }
 
     // --- Timed routines ----------------------------------------------------------------
     // Runs `routine` at once up to its first wait, then once per frame after Update until
@@ -70,6 +70,10 @@ public:
 
 protected:
     Behaviour() = default;
+    // For engine components that leave Update, FixedUpdate and LateUpdate empty: the frame
+    // loop does not walk them each frame (every other callback still runs).
+    enum class FrameCallbacks : bool { Used, Unused };
+    explicit Behaviour(FrameCallbacks frame) : usesFrameCallbacks_(frame == FrameCallbacks::Used) {}
 
 private:
     friend class GameObject;
@@ -86,6 +90,7 @@ private:
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool registered_ = false;      // in the engine's behaviour lists
+    bool usesFrameCallbacks_ = true;
 };
 
 }  // namespace engine

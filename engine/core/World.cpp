@@ -19,10 +19,16 @@ void World::Register(Behaviour& behaviour) {
     if (behaviour.registered_) return;
     behaviour.registered_ = true;
     behaviours_.push_back(&behaviour);
+    if (behaviour.usesFrameCallbacks_) ticking_.push_back(&behaviour);
     starting_.push_back(&behaviour);
+    startsPending_ = true;
 }
 
 void World::RunStarts() {
+    // Behaviours wait here only while disabled or inactive; one can start only after it has
+    // been registered or enabled since the last pass.
+    if (!startsPending_) return;
+    startsPending_ = false;
     const std::size_t n = starting_.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -40,25 +46,25 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = ticking_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
     }
 }
 
 void World::RunUpdate() {
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = ticking_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->Update();
     }
 }
 
 void World::RunLateUpdate() {
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = ticking_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
 }
@@ -85,6 +91,7 @@ void World::DeliverQuit() {
 }
 
 void World::MarkTree(GameObject& object) {
+    ++destroyMarks_;
     object.life()->destroyed = true;
     for (const auto& c : object.components_) c->life()->destroyed = true;
     pending_.push_back({&object, object.life()});
@@ -104,6 +111,7 @@ void World::Destroy(Object& object, float delaySeconds, double now) {
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         MarkTree(*go);
     } else {
+        ++destroyMarks_;
         object.life()->destroyed = true;
         pending_.push_back({&object, object.life()});
     }
@@ -144,6 +152,7 @@ void World::Flush() {
         }
         // 2. Forget every destroyed behaviour before any memory goes.
         std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed(); });
+        std::erase_if(ticking_, [](const Behaviour* b) { return b->destroyed(); });
         std::erase_if(starting_, [](const Behaviour* b) { return b->destroyed(); });
         // 3. Free: detach from the owner (parent, scene or game object).
         for (std::size_t i = 0; i < batch_.size(); ++i) {

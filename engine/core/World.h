@@ -5,8 +5,11 @@
 //
 // Lists are walked by index up to their length at the start of a phase, so behaviours
 // added during a phase are not called until a later phase; entries are only removed at
-// the end of the frame (Flush), so nothing walked can be freed mid-phase.
+// the end of the frame (Flush), so nothing walked can be freed mid-phase. The per-frame
+// phases walk only the behaviours that use frame callbacks (the engine's colliders and
+// bodies do not), in the same creation order.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -29,6 +32,9 @@ public:
 
     // Start for every behaviour that is enabled and active and has not started yet.
     void RunStarts();
+    // A registered behaviour that has not started became enabled and active: the next
+    // RunStarts looks at the waiting list again (until then nothing on it can start).
+    void NoteStartable() { startsPending_ = true; }
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
@@ -46,6 +52,9 @@ public:
     // Objects marked and not yet removed.
     bool pendingRemovals() const { return !pending_.empty(); }
     std::size_t behaviourCount() const { return behaviours_.size(); }
+    // Goes up each time objects or components are marked destroyed, so that a system can
+    // tell cheaply whether anything it holds may have been destroyed since it last looked.
+    std::uint64_t destroyMarks() const { return destroyMarks_; }
 
     // A cleared list to collect behaviours in while walking a hierarchy; nested walks get
     // their own. Release in reverse order of borrowing (ScratchList does).
@@ -69,7 +78,10 @@ private:
     void MarkTree(GameObject& object);
 
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> ticking_;   // those of behaviours_ that use frame callbacks
     std::vector<Behaviour*> starting_;
+    bool startsPending_ = false;        // starting_ may hold a behaviour that can start now
+    std::uint64_t destroyMarks_ = 0;
     std::vector<Entry> pending_;
     std::vector<Entry> batch_;
     std::vector<Delayed> delayed_;

@@ -22,7 +22,7 @@ struct BodyRecord;
 
 class Rigidbody final : public Behaviour {
 public:
-    Rigidbody() = default;
+    Rigidbody() : Behaviour(FrameCallbacks::Unused) {}
     ~Rigidbody() override;
 
     // --- Settings (picked up at the next step) -------------------------------------------

@@ -53,6 +53,52 @@ TEST_F(LifecycleTest, StartWaitsUntilTheBehaviourIsEnabled) {
     EXPECT_THAT(TakeJournal(), ElementsAre("A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"));
 }
 
+// A behaviour that another one's Start enables starts in that same pass when it was created
+// after it, and in the pass before Update (after the first FixedUpdate) when created before.
+TEST_F(LifecycleTest, ABehaviourEnabledByAStartStartsInCreationOrder) {
+    Recorder* early = Make("Early");
+    Recorder* enabler = Make("Enabler");
+    Recorder* late = Make("Late");
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    enabler->hooks["Start"] = [early, late](Recorder&) {
+        early->SetEnabled(true);
+        late->SetEnabled(true);
+    };
+    TakeJournal();
+    Frames(1);
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("Enabler.Start", "Early.OnEnable", "Late.OnEnable", "Late.Start", "Enabler.FixedUpdate",
+                            "Late.FixedUpdate", "Early.Start", "Early.Update", "Enabler.Update", "Late.Update",
+                            "Early.LateUpdate", "Enabler.LateUpdate", "Late.LateUpdate"));
+}
+
+// Objects switched on from FixedUpdate, Update or LateUpdate start at the next pass: before
+// that frame's Update, or before the next frame's first FixedUpdate.
+TEST_F(LifecycleTest, AnObjectSwitchedOnDuringAFrameStartsAtTheNextPass) {
+    Recorder* a = Make("A");
+    Recorder* fromFixed = MakeDormant("FromFixed");
+    Recorder* fromLate = MakeDormant("FromLate");
+    Frames(1);
+    a->hooks["FixedUpdate"] = [fromFixed](Recorder& self) {
+        fromFixed->gameObject().SetActive(true);
+        self.hooks.erase("FixedUpdate");
+    };
+    a->hooks["LateUpdate"] = [fromLate](Recorder& self) {
+        fromLate->gameObject().SetActive(true);
+        self.hooks.erase("LateUpdate");
+    };
+    TakeJournal();
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("A.FixedUpdate", "FromFixed.Awake", "FromFixed.OnEnable", "FromFixed.Start",
+                                           "A.Update", "FromFixed.Update", "A.LateUpdate", "FromLate.Awake",
+                                           "FromLate.OnEnable", "FromFixed.LateUpdate"));
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("FromLate.Start", "A.FixedUpdate", "FromFixed.FixedUpdate",
+                                           "FromLate.FixedUpdate", "A.Update", "FromFixed.Update", "FromLate.Update",
+                                           "A.LateUpdate", "FromFixed.LateUpdate", "FromLate.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, AwakeWaitsForAnInactiveObjectAndRunsEvenWhenDisabled) {
     Recorder* a = MakeDormant("A");
     a->SetEnabled(false);
