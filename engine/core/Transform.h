@@ -2,6 +2,7 @@
 // Transform: the pose of a game object (local position, rotation, scale relative to its
 // parent) and its place in the hierarchy (parent, ordered children, which it owns).
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,9 @@ public:
 
     // Set whenever this transform's local pose or parent changes; whoever reads it clears it.
     bool hasChanged = false;
+    // Goes up whenever the local pose or the parent is set (also to the same value), never
+    // down: a system that remembered it can tell cheaply that nothing was set since.
+    std::uint32_t version() const { return version_; }
 
     // --- Hierarchy ------------------------------------------------------------------------
     Transform* parent() const { return parent_; }
@@ -93,11 +97,15 @@ private:
 
     // The vector that owns this transform's object: the parent's children or the scene's roots.
     std::vector<std::unique_ptr<GameObject>>* OwnerList() const;
-    void Touch() { hasChanged = true; }
+    void Touch() {
+        hasChanged = true;
+        ++version_;
+    }
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint32_t version_ = 0;
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

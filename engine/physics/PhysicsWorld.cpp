@@ -43,6 +43,30 @@ float MaxAbs(const glm::vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.
 
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
 
+// Sets a transform's world pose as Transform::SetPosition and SetRotation do, keeping the
+// parent's inverse pose for the next transform under the same parent.
+struct ParentFrame {
+    const Transform* parent = nullptr;
+    glm::mat4 worldToLocal{1.0f};
+    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    void Place(Transform& t, const glm::vec3& position, const glm::quat& rotation) {
+        const Transform* p = t.parent();
+        if (!p) {
+            t.SetLocalPosition(position);
+            t.SetLocalRotation(rotation);
+            return;
+        }
+        if (p != parent) {
+            parent = p;
+            worldToLocal = p->worldToLocalMatrix();
+            inverseRotation = glm::inverse(p->rotation());
+        }
+        t.SetLocalPosition(glm::vec3(worldToLocal * glm::vec4(position, 1.0f)));
+        t.SetLocalRotation(inverseRotation * rotation);
+    }
+};
+
 BodyRecord* BodyOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kBodyOwner) return static_cast<BodyRecord*>(o->getUserPointer());
     if (o->getUserIndex() == kColliderOwner) return static_cast<ColliderRecord*>(o->getUserPointer())->body;
@@ -117,6 +141,8 @@ struct PhysicsWorld::Impl {
     std::size_t deliveryIndex = 0;
     bool anyRemoved = false;
     float lastDt = 0.02f;
+    const World* destroyMarksOf = nullptr;  // the world whose destroy marks were last looked at
+    std::uint64_t destroyMarksSeen = 0;
 
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied with the forces
@@ -436,8 +462,13 @@ struct PhysicsWorld::Impl {
 
     // --- The step ------------------------------------------------------------------------------
 
-    void Sync(float dt) {
-        // Components destroyed since the last step leave now (their removal comes at frame end).
+    // Components destroyed since the last step leave now (their removal comes at frame end).
+    // Nothing can have been destroyed while the engine's count of destroy marks stands still.
+    void RemoveDestroyed() {
+        const World* marks = Engine::Current() ? &Engine::Current()->world() : nullptr;
+        if (marks && marks == destroyMarksOf && marks->destroyMarks() == destroyMarksSeen) return;
+        destroyMarksOf = marks;
+        if (marks) destroyMarksSeen = marks->destroyMarks();
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             ColliderRecord& r = *colliders[i];
             if (!r.removed && r.component->destroyed()) RemoveCollider(r);
@@ -446,6 +477,10 @@ struct PhysicsWorld::Impl {
             BodyRecord& b = *bodies[i];
             if (!b.removed && b.component->destroyed()) RemoveBody(b);
         }
+    }
+
+    void Sync(float dt) {
+        RemoveDestroyed();
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             BodyRecord& b = *bodies[i];
             if (b.removed) continue;
@@ -535,6 +570,9 @@ struct PhysicsWorld::Impl {
     }
 
     void WriteBack() {
+        // Bodies side by side under one parent (the loose cubes of a wall) share its inverse
+        // pose; it is worked out again after a body with children moved (it may be above).
+        ParentFrame frame;
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
             if (b.removed || !b.body) continue;
@@ -543,8 +581,8 @@ struct PhysicsWorld::Impl {
             b.written = now;
             const btTransform pose = b.ObjectPose();
             Transform& t = b.component->transform();
-            t.SetPosition(ToGlm(pose.getOrigin()));
-            t.SetRotation(ToGlm(pose.getRotation()));
+            frame.Place(t, ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+            if (t.childCount() > 0) frame = ParentFrame{};
             b.watch.Capture(t, nullptr);
         }
     }
