@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct GoodList {
     const char* text;
     std::vector<int> numbers;
 };
+
+void PrintTo(const GoodList& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class GoodLists : public ::testing::TestWithParam<GoodList> {};
 
@@ -46,6 +49,8 @@ struct BadList {
     const char* text;
     const char* problem;
 };
+
+void PrintTo(const BadList& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class BadLists : public ::testing::TestWithParam<BadList> {};
 

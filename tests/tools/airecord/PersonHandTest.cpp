@@ -1,6 +1,8 @@
 // PersonHand: the reaction delay, dropped moves, late and missed releases, step by step.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "tools/airecord/PersonHand.h"
@@ -37,6 +39,8 @@ PersonHand::Timing Steady(double late = 0.0, double missed = 0.0, double extra =
     return timing;
 }
 
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+
 class PersonHandCases : public ::testing::TestWithParam<HandCase> {};
 
 TEST_P(PersonHandCases, FingerFollowsTheEyes) {
@@ -52,7 +56,7 @@ TEST_P(PersonHandCases, FingerFollowsTheEyes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Timing, PersonHandCases,
+    Hand, PersonHandCases,
     ::testing::Values(
         HandCase{"PressLandsAfterTheReaction", false, Steady(),
                  {{0.0, false, false}, {1.0, true, false}, {1.19, true, false}, {1.2, true, true}, {2.0, true, true}},

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,8 @@ struct NotesCase {
     std::vector<std::pair<std::string, Summary>> byPolicy;
     std::string notes;
 };
+
+void PrintTo(const NotesCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelNotesCases : public ::testing::TestWithParam<NotesCase> {};
 
