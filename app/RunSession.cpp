@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "app/UiPreview.h"
-#include "app/bot/BotRandom.h"
 #include "app/bot/GameSetup.h"
+#include "app/bot/SeededUuid.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -55,18 +55,6 @@ bool LoadScenes(const std::string& asked, bool uiPreview, std::string& problem) 
     problem = "cannot load the start scene 'scenes/" + scene + "' from " + engine::Resources::Root().string() +
               " (see the log above)";
     return false;
-}
-
-// A version-4 style device id drawn from the run's seed.
-std::string SeededUuid(std::uint64_t seed) {
-    bot::BotRandom random(seed ^ 0x6A09E667F3BCC908ull);
-    std::string hex;
-    while (hex.size() < 32) hex += fmt::format("{:016x}", random.Next());
-    hex.resize(32);
-    hex[12] = '4';
-    hex[16] = "89ab"[hex[16] % 4];
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20);
 }
 
 }  // namespace
@@ -120,7 +108,7 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
         // A run on simulated time replays from its seed: the device id, which the profile
         // draws from the system's entropy on a first start, comes from the seed instead.
         if (setup.simulatedClock && !engine::Prefs::HasKey(game::CharModel::kUuidKey)) {
-            engine::Prefs::SetString(game::CharModel::kUuidKey, SeededUuid(options.seed));
+            engine::Prefs::SetString(game::CharModel::kUuidKey, bot::SeededUuid(options.seed));
         }
         if (!engine.physics()) {
             status = 1;

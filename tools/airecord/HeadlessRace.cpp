@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "app/bot/BotRandom.h"
 #include "app/bot/GameSetup.h"
+#include "app/bot/SeededUuid.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -26,20 +26,6 @@ namespace racetools {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The device id a headless run of the harness stores for a seed (a version-4 style id
-// drawn from the seed), so that a race here starts from the same profile as
-// `rollgame --headless --seed N`.
-std::string SeededUuid(std::uint64_t seed) {
-    bot::BotRandom random(seed ^ 0x6A09E667F3BCC908ull);
-    std::string hex;
-    while (hex.size() < 32) hex += fmt::format("{:016x}", random.Next());
-    hex.resize(32);
-    hex[12] = '4';
-    hex[16] = "89ab"[hex[16] % 4];
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20);
-}
 
 }  // namespace
 
@@ -80,7 +66,7 @@ HeadlessRace::HeadlessRace(const RaceSetup& setup) : setup_(setup) {
     // Before the scenes load and anything reads the profile, so the race is built for this level.
     engine::Prefs::SetInt(game::CharModel::kLevelKey, setup.level);
     if (!engine::Prefs::HasKey(game::CharModel::kUuidKey)) {
-        engine::Prefs::SetString(game::CharModel::kUuidKey, SeededUuid(setup.seed));
+        engine::Prefs::SetString(game::CharModel::kUuidKey, bot::SeededUuid(setup.seed));
     }
     flow_ = std::make_unique<bot::RaceFlow>(bot::RaceFlow::Settings{.rebuildDelay = 1e9, .startOnTap = false});
     if (!problem_.empty()) return;
