@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/MovingObjectsWorld.h"
 #include "engine/physics/detail/Records.h"
 
 namespace engine {
@@ -124,7 +125,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    MovingObjectsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     btEmptyShape emptyShape;
 
