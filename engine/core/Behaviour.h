@@ -73,7 +73,11 @@ protected:
     // For engine components that leave Update, FixedUpdate and LateUpdate empty: the frame
     // loop does not walk them each frame (every other callback still runs).
     enum class FrameCallbacks : bool { Used, Unused };
-    explicit Behaviour(FrameCallbacks frame) : usesFrameCallbacks_(frame == FrameCallbacks::Used) {}
+    // For engine components that leave the trigger and collision callbacks empty: the physics
+    // step skips objects that have no other behaviours.
+    enum class ContactCallbacks : bool { Used, Unused };
+    explicit Behaviour(FrameCallbacks frame, ContactCallbacks contacts = ContactCallbacks::Used)
+        : usesFrameCallbacks_(frame == FrameCallbacks::Used), usesContactCallbacks_(contacts == ContactCallbacks::Used) {}
 
 private:
     friend class GameObject;
@@ -91,6 +95,7 @@ private:
     bool started_ = false;
     bool registered_ = false;      // in the engine's behaviour lists
     bool usesFrameCallbacks_ = true;
+    bool usesContactCallbacks_ = true;
 };
 
 }  // namespace engine

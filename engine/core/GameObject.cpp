@@ -176,6 +176,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
     if (Behaviour* b = raw->AsBehaviour()) {
+        if (b->usesContactCallbacks_) ++contactListeners_;
         if (scene()) {
             if (Engine* engine = Engine::Current()) engine->world().Register(*b);
         }

@@ -90,6 +90,9 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     std::size_t componentCount() const { return components_.size(); }
+    // Whether a behaviour here may take trigger or collision callbacks (the engine's own
+    // colliders and bodies take none); the physics step skips objects without one.
+    bool hasContactListeners() const { return contactListeners_ > 0; }
     Component* GetComponentAt(std::size_t index) const { return components_[index].get(); }
 
 private:
@@ -125,6 +128,7 @@ private:
     Scene* scene_ = nullptr;  // set on roots only; children ask their root
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    int contactListeners_ = 0;  // behaviours in components_ that use contact callbacks
 };
 
 // --- Template definitions -----------------------------------------------------------------

@@ -174,6 +174,9 @@ void World::Flush() {
                 if (it == list.end()) continue;
                 std::unique_ptr<Component> doomed = std::move(*it);
                 list.erase(it);
+                if (Behaviour* b = doomed->AsBehaviour(); b && b->usesContactCallbacks_) {
+                    --component->gameObject().contactListeners_;
+                }
                 doomed.reset();
             }
         }

@@ -41,7 +41,7 @@ public:
     Rigidbody* attachedRigidbody() const;
 
 protected:
-    explicit Collider(Kind kind) : Behaviour(FrameCallbacks::Unused), kind_(kind) {}
+    explicit Collider(Kind kind) : Behaviour(FrameCallbacks::Unused, ContactCallbacks::Unused), kind_(kind) {}
     void OnEnable() override;
     void OnDisable() override;
 

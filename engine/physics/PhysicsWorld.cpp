@@ -110,14 +110,15 @@ struct Pair {
 
 enum class EventKind : std::uint8_t { Enter, Stay, Exit };
 
+// A callback to deliver. The contact points of an enter or stay stay in its pair, which is
+// there for as long as both sides are (only then is the event delivered).
 struct Event {
     EventKind kind = EventKind::Enter;
     bool trigger = false;
     ColliderRecord* a = nullptr;
     ColliderRecord* b = nullptr;
     int contactCount = 0;
-    std::array<ContactPoint, kMaxContacts> contacts{};  // seen from a
-    glm::vec3 relativeVelocity{0.0f};                   // b's velocity minus a's
+    glm::vec3 relativeVelocity{0.0f};  // b's velocity minus a's
 };
 
 struct PhysicsWorld::Impl {
@@ -616,19 +617,22 @@ struct PhysicsWorld::Impl {
         return (std::uint64_t{a->id} << 33) | (std::uint64_t{b->id} << 1) | (trigger ? 1u : 0u);
     }
 
-    Pair& FindOrAdd(ColliderRecord* x, ColliderRecord* y, bool trigger) {
+    // The points of one manifold mostly belong to one pair, so the pair found last is tried first.
+    Pair& FindOrAdd(ColliderRecord* x, ColliderRecord* y, bool trigger, Pair*& last) {
         if (x->id > y->id) std::swap(x, y);
         const std::uint64_t key = Key(x, y, trigger);
+        if (last && last->key == key) return *last;
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
-        if (it != pairs.end() && it->key == key) return *it;
+        if (it != pairs.end() && it->key == key) return *(last = &*it);
         for (Pair& p : fresh) {
-            if (p.key == key) return p;
+            if (p.key == key) return *(last = &p);
         }
         Pair& p = fresh.emplace_back();
         p.key = key;
         p.a = x;
         p.b = y;
         p.trigger = trigger;
+        last = nullptr;  // fresh may move when it grows
         return p;
     }
 
@@ -647,6 +651,7 @@ struct PhysicsWorld::Impl {
             const btCollisionObject* o1 = m->getBody1();
             const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
             const float limit = trigger ? 0.0f : kTouchDistance;
+            Pair* last = nullptr;
             for (int j = 0; j < n; ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 if (pt.getDistance() > limit) continue;
@@ -654,7 +659,7 @@ struct PhysicsWorld::Impl {
                 ColliderRecord* c1 = Resolve(o1, pt.m_index1);
                 if (!c0 || !c1 || c0 == c1 || c0->removed || c1->removed) continue;
                 if (trigger && !c0->body && !c1->body) continue;
-                Pair& p = FindOrAdd(c0, c1, trigger);
+                Pair& p = FindOrAdd(c0, c1, trigger, last);
                 p.touching = true;
                 if (p.contactCount < kMaxContacts) {
                     ContactPoint& cp = p.contacts[p.contactCount++];
@@ -691,9 +696,9 @@ struct PhysicsWorld::Impl {
                 p.enterEvent = p.entered ? -1 : static_cast<std::int64_t>(events.size() - 1);
                 p.entered = true;
                 e.contactCount = p.trigger ? 0 : p.contactCount;
-                e.contacts = p.contacts;
                 if (!p.trigger) e.relativeVelocity = VelocityOf(p.b) - VelocityOf(p.a);
-                pairs[kept++] = p;
+                if (kept != i) pairs[kept] = p;
+                ++kept;
             } else {
                 e.kind = EventKind::Exit;
             }
@@ -741,12 +746,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    const Pair* FindPair(std::uint64_t key) const {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+        return it != pairs.end() && it->key == key ? &*it : nullptr;
+    }
+
     void DeliverSide(const Event& e, bool fromA) {
         const ColliderRecord& self = fromA ? *e.a : *e.b;
         const ColliderRecord& other = fromA ? *e.b : *e.a;
         if (self.component->destroyed()) return;
         Collider& otherCollider = *other.component;
         GameObject& go = Receiver(self, e.trigger);
+        // Nothing there takes callbacks (a loose cube: its body and collider only).
+        if (!go.hasContactListeners()) return;
         if (e.trigger) {
             DeliverTo(go, [&](Behaviour& b) {
                 switch (e.kind) {
@@ -757,7 +769,12 @@ struct PhysicsWorld::Impl {
             });
             return;
         }
-        std::array<ContactPoint, kMaxContacts> contacts = e.contacts;
+        std::array<ContactPoint, kMaxContacts> contacts{};
+        if (e.contactCount > 0) {
+            const Pair* pair = FindPair(Key(e.a, e.b, false));
+            if (!pair) return;  // cannot happen: an enter or stay is delivered only while its pair is there
+            contacts = pair->contacts;
+        }
         for (int i = 0; i < e.contactCount; ++i) {
             if (!fromA) contacts[i].normal = -contacts[i].normal;
             contacts[i].thisCollider = self.component;

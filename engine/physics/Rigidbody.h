@@ -22,7 +22,7 @@ struct BodyRecord;
 
 class Rigidbody final : public Behaviour {
 public:
-    Rigidbody() : Behaviour(FrameCallbacks::Unused) {}
+    Rigidbody() : Behaviour(FrameCallbacks::Unused, ContactCallbacks::Unused) {}
     ~Rigidbody() override;
 
     // --- Settings (picked up at the next step) -------------------------------------------

@@ -161,6 +161,65 @@ TEST_F(CallbackTest, DisablingATriggerColliderEndsTheOverlapAndEnablingItStartsA
     EXPECT_EQ(Count("Ball.TriggerEnter(Plate)"), 2);
 }
 
+// Objects with only a body and a collider hear nothing, but a behaviour added to one while
+// the step's callbacks go out hears that object's contacts later in the same step, with
+// their points.
+TEST_F(CallbackTest, ABehaviourAddedDuringCallbacksHearsTheRestOfThatStep) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* first = Box("First", {-2, 0.25f, 0}, glm::vec3(0.5f));
+    first->AddComponent<Rigidbody>();
+    GameObject* second = Box("Second", {2, 0.25f, 0}, glm::vec3(0.5f));
+    second->AddComponent<Rigidbody>();
+    Step(5);
+    ASSERT_TRUE(lines.empty());
+    // The pair (Floor, First) goes out before (Floor, Second): First's stay adds listeners to Second.
+    ContactLog* firstLog = Log(first);
+    glm::vec3 normal{0.0f};
+    int points = 0;
+    struct Probe : Behaviour {
+        glm::vec3* normal;
+        int* points;
+        void OnCollisionStay(Collision& c) override {
+            *points = c.contactCount();
+            if (c.contactCount() > 0) *normal = c.contacts()[0].normal;
+        }
+    };
+    firstLog->hook = [&](ContactLog&, const std::string& kind) {
+        if (kind != "CollisionStay" || second->GetComponent<ContactLog>()) return;
+        Log(second);
+        auto* probe = second->AddComponent<Probe>();
+        probe->normal = &normal;
+        probe->points = &points;
+    };
+    Step();
+    EXPECT_EQ(Count("First.CollisionStay(Floor)"), 1);
+    EXPECT_EQ(Count("Second.CollisionStay(Floor)"), 1) << "heard in the step it was added";
+    EXPECT_EQ(Count("Second.CollisionEnter(Floor)"), 0) << "the contact began steps ago";
+    EXPECT_EQ(Count("Floor.CollisionStay(Second)"), 0) << "the floor has no behaviour";
+    EXPECT_GT(points, 0);
+    EXPECT_NEAR(normal.y, 1.0f, 1e-3f);
+}
+
+// Removing an engine component (a second collider) from a listening object, or one of two
+// listeners, leaves the object hearing its contacts.
+TEST_F(CallbackTest, AnObjectKeepsHearingAfterLosingAColliderOrOneOfTwoListeners) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f);
+    auto* extra = ball->AddComponent<BoxCollider>();
+    extra->size = glm::vec3(0.2f);
+    extra->isTrigger = true;
+    Log(ball);
+    ContactLog* second = Log(ball);
+    Step(5);
+    ASSERT_EQ(Count("Ball.CollisionEnter(Floor)"), 2);
+    Object::Destroy(extra);
+    Object::Destroy(second);
+    Step();
+    lines.clear();
+    Step();
+    EXPECT_EQ(Count("Ball.CollisionStay(Floor)"), 1);
+}
+
 TEST_F(CallbackTest, TwoStaticCollidersNeverReportEachOther) {
     Log(Box("A", {0, 0, 0}, {2, 2, 2}, true));
     Log(Box("B", {0.5f, 0, 0}, {2, 2, 2}));
