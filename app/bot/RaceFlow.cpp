@@ -18,7 +18,7 @@ int IntField(const engine::TraceFields& fields, const char* key, int fallback) {
 RaceFlow::RaceFlow(Settings settings) : settings_(settings) {
     listener_ = engine::Trace::AddListener([this](std::string_view kind, const engine::TraceFields& fields) {
         if (kind == "race_end") Heard(fields);
-    });
+    }, "race_end");
 }
 
 RaceFlow::~RaceFlow() { engine::Trace::RemoveListener(listener_); }

@@ -18,16 +18,39 @@ struct FileCloser {
     }
 };
 
+struct ListenerEntry {
+    int id = 0;                      // 0 once removed
+    std::vector<std::string> kinds;  // empty: every kind
+    Listener listener;
+};
+
 struct TraceState {
     std::unique_ptr<std::FILE, FileCloser> out;
     bool allKinds = true;                 // no --trace-kinds: all but the excluded
     std::vector<std::string> kinds;       // explicit list when allKinds is false
     double time = 0.0;
     std::int64_t frame = 0;
-    std::vector<std::pair<int, Listener>> listeners;
+    std::vector<std::unique_ptr<ListenerEntry>> listeners;  // stable while one is called
     int nextListenerId = 1;
+    int emitting = 0;                     // Emit calls under way (listeners may emit)
     std::string line;                     // reused line buffer
 };
+
+// "a,b,,c" -> {"a", "b", "c"}.
+std::vector<std::string> SplitKinds(std::string_view kinds) {
+    std::vector<std::string> out;
+    while (!kinds.empty()) {
+        auto comma = kinds.find(',');
+        std::string_view k = kinds.substr(0, comma);
+        if (!k.empty()) out.emplace_back(k);
+        kinds = comma == std::string_view::npos ? std::string_view{} : kinds.substr(comma + 1);
+    }
+    return out;
+}
+
+bool Hears(const ListenerEntry& e, std::string_view kind) {
+    return e.id != 0 && (e.kinds.empty() || std::find(e.kinds.begin(), e.kinds.end(), kind) != e.kinds.end());
+}
 
 TraceState& State() {
     static TraceState state;
@@ -51,14 +74,8 @@ bool Open(const std::string& path, std::string_view kinds) {
         return false;
     }
     s.out.reset(f);
-    s.kinds.clear();
     s.allKinds = kinds.empty();
-    while (!kinds.empty()) {
-        auto comma = kinds.find(',');
-        std::string_view k = kinds.substr(0, comma);
-        if (!k.empty()) s.kinds.emplace_back(k);
-        kinds = comma == std::string_view::npos ? std::string_view{} : kinds.substr(comma + 1);
-    }
+    s.kinds = SplitKinds(kinds);
     return true;
 }
 
@@ -71,7 +88,8 @@ bool IsOpen() { return State().out != nullptr; }
 
 bool Wants(std::string_view kind) {
     const TraceState& s = State();
-    return Written(s, kind) || !s.listeners.empty();
+    if (Written(s, kind)) return true;
+    return std::any_of(s.listeners.begin(), s.listeners.end(), [kind](const auto& e) { return Hears(*e, kind); });
 }
 
 void Emit(std::string_view kind, const TraceFields& fields) {
@@ -88,11 +106,15 @@ void Emit(std::string_view kind, const TraceFields& fields) {
         std::fwrite(s.line.data(), 1, s.line.size(), s.out.get());
         std::fflush(s.out.get());
     }
-    // A listener may remove itself; walk a copy.
-    if (!s.listeners.empty()) {
-        auto listeners = s.listeners;
-        for (auto& [id, listener] : listeners) listener(kind, fields);
+    // Listeners may add and remove listeners: those added now hear the next entry, those
+    // removed now are skipped, and the list is tidied once no Emit is under way.
+    ++s.emitting;
+    const std::size_t n = s.listeners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        ListenerEntry& e = *s.listeners[i];
+        if (Hears(e, kind) && e.listener) e.listener(kind, fields);
     }
+    if (--s.emitting == 0) std::erase_if(s.listeners, [](const auto& e) { return e->id == 0; });
 }
 
 void SetFrameInfo(double time, std::int64_t frame) {
@@ -100,15 +122,18 @@ void SetFrameInfo(double time, std::int64_t frame) {
     State().frame = frame;
 }
 
-int AddListener(Listener listener) {
+int AddListener(Listener listener, std::string_view kinds) {
     TraceState& s = State();
-    s.listeners.emplace_back(s.nextListenerId, std::move(listener));
+    s.listeners.push_back(std::make_unique<ListenerEntry>(ListenerEntry{s.nextListenerId, SplitKinds(kinds), std::move(listener)}));
     return s.nextListenerId++;
 }
 
 void RemoveListener(int id) {
-    auto& l = State().listeners;
-    l.erase(std::remove_if(l.begin(), l.end(), [id](const auto& e) { return e.first == id; }), l.end());
+    TraceState& s = State();
+    for (auto& e : s.listeners) {
+        if (e->id == id) e->id = 0;
+    }
+    if (s.emitting == 0) std::erase_if(s.listeners, [](const auto& e) { return e->id == 0; });
 }
 
 }  // namespace engine::Trace

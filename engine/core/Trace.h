@@ -34,10 +34,13 @@ void Emit(std::string_view kind, const TraceFields& fields);
 // The frame loop stamps every entry with the simulated time and the frame number.
 void SetFrameInfo(double time, std::int64_t frame);
 
-// Listeners see every emitted entry, also for kinds that are not written; the script
-// runner waits on them. Returns an id for RemoveListener.
+// Listeners see the emitted entries of the kinds they ask for (a comma list; empty: every
+// kind), also for kinds that are not written; the script runner and the bots wait on them.
+// Entries of kinds nobody writes or listens to are not even built (see Wants), so a
+// listener should ask only for what it reads. Returns an id for RemoveListener; a listener
+// removed while an entry goes out (by itself or another) hears nothing more.
 using Listener = std::function<void(std::string_view kind, const TraceFields& fields)>;
-int AddListener(Listener listener);
+int AddListener(Listener listener, std::string_view kinds = {});
 void RemoveListener(int id);
 
 }  // namespace Trace
