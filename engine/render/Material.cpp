@@ -57,6 +57,18 @@ std::shared_ptr<const Texture> Material::GetTexture(std::string_view property) c
     return it == textures_.end() ? nullptr : it->second;
 }
 
+void Material::SetTextureScale(std::string_view property, const glm::vec2& scale) {
+    if (property != "_MainTex") {
+        Log::Warnf("Material \"{}\": only \"_MainTex\" has a texture scale, not \"{}\"", name, property);
+        return;
+    }
+    mainTextureScale = scale;
+}
+
+glm::vec2 Material::GetTextureScale(std::string_view property) const {
+    return property == "_MainTex" ? mainTextureScale : glm::vec2(1.0f);
+}
+
 bool MaterialFromJson(const nlohmann::json& json, Material& material, std::string& problem) {
     if (!json.is_object()) {
         problem = fmt::format("a material must be a JSON object, got {}", field::Describe(json));

@@ -41,6 +41,10 @@ public:
     void SetTexture(std::string_view property, std::shared_ptr<const Texture> texture);
     std::shared_ptr<const Texture> GetTexture(std::string_view property) const;
 
+    // Tiling of a texture property; only "_MainTex" has one (others are logged and ignored).
+    void SetTextureScale(std::string_view property, const glm::vec2& scale);
+    glm::vec2 GetTextureScale(std::string_view property) const;
+
 private:
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
     std::map<std::string, glm::vec4, std::less<>> colors_{{"_Color", glm::vec4(1.0f)}};

@@ -7,4 +7,12 @@ glm::vec4 MeshRenderer::DrawColor() const {
     return block_.GetColor("_Color", base);
 }
 
+Material& MeshRenderer::material() {
+    if (!ownsMaterial_) {
+        material_ = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
+        ownsMaterial_ = true;
+    }
+    return *material_;
+}
+
 }  // namespace engine

@@ -25,7 +25,14 @@ public:
     // The material this renderer shares with others (null draws lit white). Changing the
     // material itself changes every renderer that holds it.
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
-    void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    void SetSharedMaterial(std::shared_ptr<Material> material) {
+        material_ = std::move(material);
+        ownsMaterial_ = false;
+    }
+    // This renderer's own material: on first use a copy of the shared one (a plain white
+    // material when there is none) that only this renderer draws with, so changing it
+    // leaves every other renderer as it was. A later SetSharedMaterial shares again.
+    Material& material();
 
     // Copies `block` into the renderer; its "_Color" wins over the material's.
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
@@ -40,6 +47,7 @@ public:
 
 private:
     std::shared_ptr<Material> material_;
+    bool ownsMaterial_ = false;  // material_ is this renderer's own copy
     MaterialPropertyBlock block_;
 };
 

@@ -5,10 +5,17 @@
 #include "game/track/AccelerationEffEvent.h"
 #include "game/track/Aerate.h"
 #include "game/track/AutoDes.h"
+#include "game/track/BoardReset.h"
+#include "game/track/BridgeControl.h"
+#include "game/track/CubeCollider.h"
 #include "game/track/CurveField.h"
+#include "game/track/DontFall.h"
 #include "game/track/EndCollider.h"
 #include "game/track/EndPosCollider.h"
+#include "game/track/GlassCollider.h"
 #include "game/track/ParticleEndPosFixer.h"
+#include "game/track/SandCollider.h"
+#include "game/track/SpringCollider.h"
 
 namespace game {
 
@@ -20,6 +27,19 @@ void RegisterTrackComponents(engine::ComponentRegistry& registry) {
     registry.Register<AccelerateCollider>("AccelerateCollider");
     registry.Register<AccelerationEffEvent>("AccelerationEffEvent");
     registry.Register<Aerate>("Aerate");
+
+    // Terrain pieces.
+    registry.Register<SandCollider>("SandCollider")
+        .Field("dragMin", &SandCollider::dragMin)
+        .Field("dragMax", &SandCollider::dragMax);
+    registry.Register<SpringCollider>("SpringCollider")
+        .Field("springForce", &SpringCollider::springForce)
+        .Field("endForce", &SpringCollider::endForce);
+    registry.Register<CubeCollider>("CubeCollider");
+    registry.Register<GlassCollider>("GlassCollider");
+    registry.Register<DontFall>("DontFall");
+    registry.Register<BoardReset>("BoardReset");
+    registry.Register<BridgeControl>("BridgeControl");
 
     registry.Register<EndCollider>("EndCollider")
         .Field("SlowDown", &EndCollider::SlowDown)

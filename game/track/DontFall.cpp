@@ -1,0 +1,35 @@
+#include "game/track/DontFall.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/race/RacingWheelModel.h"
+#include "game/track/TrackTrace.h"
+
+namespace game {
+
+void DontFall::Start() {
+    _rigidboy = GetComponent<engine::Rigidbody>();
+    if (_rigidboy && transform().childCount() > 0) _rigidboy->centerOfMass = transform().GetChild(0)->localPosition();
+}
+
+void DontFall::OnCollisionEnter(engine::Collision& /*collision*/) { StartCoroutine(Rotates()); }
+
+engine::Routine DontFall::Rotates() {
+    const float degrees = 20.0f * engine::Time::deltaTime() * RacingWheelModel::inst().wheelRotate;
+    const glm::quat step = glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f));
+    for (;;) {
+        // Euler angles read in [0, 360): a board leaning back a little reads just below 360.
+        if (transform().eulerAngles().x >= kStopAngle) {
+            if (_rigidboy) _rigidboy->angularDrag = kDampedDrag;
+            TrackTrace("DontFall", "damped", nullptr, {{"angle", transform().eulerAngles().x}});
+            co_return;
+        }
+        if (_rigidboy) _rigidboy->MoveRotation(_rigidboy->rotation() * step);
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace game
