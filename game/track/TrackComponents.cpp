@@ -13,6 +13,8 @@
 #include "game/track/EndCollider.h"
 #include "game/track/EndPosCollider.h"
 #include "game/track/GlassCollider.h"
+#include "game/track/GliderColider.h"
+#include "game/track/GlidingCollider.h"
 #include "game/track/ParticleEndPosFixer.h"
 #include "game/track/SandCollider.h"
 #include "game/track/SpringCollider.h"
@@ -27,6 +29,21 @@ void RegisterTrackComponents(engine::ComponentRegistry& registry) {
     registry.Register<AccelerateCollider>("AccelerateCollider");
     registry.Register<AccelerationEffEvent>("AccelerationEffEvent");
     registry.Register<Aerate>("Aerate");
+
+    // Gliders.
+    registry.Register<GliderColider>("GliderColider")
+        .Field("springForce", &GliderColider::springForce)
+        .Field("height", &GliderColider::height)
+        .Field("continueTime", &GliderColider::continueTime)
+        .Field("maxSpeedTimes", &GliderColider::maxSpeedTimes)
+        .Field("downForce", &GliderColider::downForce)
+        .Field("endForce", &GliderColider::endForce);
+    registry.Register<GlidingCollider>("GlidingCollider")
+        .Field("springForce", &GlidingCollider::springForce)
+        .Field("height", &GlidingCollider::height)
+        .Field("continueTime", &GlidingCollider::continueTime)
+        .Field("maxSpeedTimes", &GlidingCollider::maxSpeedTimes)
+        .Field("downSpeed", &GlidingCollider::downSpeed);
 
     // Terrain pieces.
     registry.Register<SandCollider>("SandCollider")
