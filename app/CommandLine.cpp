@@ -111,6 +111,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     CLI::Option* racesOption =
         cli.add_option("--races", o.races, "End the run after this many finished races (default 1)")
             ->check(CLI::PositiveNumber);
+    cli.add_option("--track", o.track,
+                   "Race these track pieces instead of the level's file: a comma list of names or ids of "
+                   "data/Prefabs/Road pieces in the race scene's catalogue, End last, e.g. Straight30,Boost20,End")
+        ->check([](const std::string& text) { return text.empty() ? "expects a comma list of pieces" : ""; });
     std::string autoplay;
     cli.add_option("--autoplay", autoplay,
                    "A bot plays: none (starts, never touches), hold (holds all race), smart, random")

@@ -34,6 +34,9 @@ struct RunOptions {
     std::string country;                 // device country code; "" = the device's
     std::string uiPreview;               // "Package/Component" shown full-screen by the UI previewer; "" = none
     std::optional<int> level;            // race level number stored before start-up (1 or more)
+    // Track pieces raced instead of the level's file: comma list of names or ids of the race
+    // scene's piece catalogue, the End piece last; "" = the level files.
+    std::string track;
     int races = 1;                       // finished races after which a racing run ends
     bool racesGiven = false;             // --races was on the command line
     bot::AutoplayPolicy autoplay = bot::AutoplayPolicy::Off;  // who plays; Off = nobody but input

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/TrackChoice.h"
 #include "app/UiPreview.h"
 #include "app/bot/GameSetup.h"
 #include "app/bot/SeededUuid.h"
@@ -27,6 +28,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UIFrameDriver.h"
 #include "game/framework/CharModel.h"
+#include "game/race/RacingWheelModel.h"
 
 namespace app {
 namespace {
@@ -55,6 +57,18 @@ bool LoadScenes(const std::string& asked, bool uiPreview, std::string& problem) 
     problem = "cannot load the start scene 'scenes/" + scene + "' from " + engine::Resources::Root().string() +
               " (see the log above)";
     return false;
+}
+
+// --track: the chosen pieces, checked against the loaded race scene's catalogue, go to the
+// race model, which every build then races instead of the level files.
+bool ChooseSceneTrack(const std::string& list, std::string& problem) {
+    TrackChoice choice = ChooseTrack(list, SceneTrackCatalogue());
+    if (!choice.error.empty()) {
+        problem = "--track: " + choice.error;
+        return false;
+    }
+    game::RacingWheelModel::inst().chosenTrack = std::move(choice.pieces);
+    return true;
 }
 
 }  // namespace
@@ -115,6 +129,9 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
         } else if (!LoadScenes(options.scene, !options.uiPreview.empty(), problem)) {
             std::cerr << "rollgame: " << problem << "\n";
             status = 1;
+        } else if (!options.track.empty() && !ChooseSceneTrack(options.track, problem)) {
+            std::cerr << "rollgame: " << problem << "\n(run rollgame --help for the options)\n";
+            status = 2;
         } else if (!options.uiPreview.empty() && !ShowUiPreview(options.uiPreview, problem)) {
             std::cerr << "rollgame: --ui-preview " << options.uiPreview << ": " << problem << "\n";
             status = 1;

@@ -16,7 +16,7 @@ using Op = ScriptStep::Op;
 constexpr std::pair<const char*, Op> kSimpleSteps[] = {
     {"press", Op::Press},         {"release", Op::Release},       {"back", Op::Back},
     {"pause", Op::Pause},         {"resume", Op::Resume},         {"focus_lost", Op::FocusLost},
-    {"focus_gained", Op::FocusGained}, {"quit", Op::Quit},
+    {"focus_gained", Op::FocusGained}, {"quit", Op::Quit},         {"retry", Op::Retry},
 };
 
 // Steps of the script format that need parts of the game this build does not have yet.

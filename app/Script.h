@@ -25,6 +25,7 @@ struct ScriptStep {
         Quit,          // {"do": "quit"}
         AdvanceClock,  // {"do": "advance_clock", "seconds": 3600}
         Start,         // {"do": "start", "grade": 0}: the race's start signal
+        Retry,         // {"do": "retry"}: the race window's restart button (the same track again)
     };
     Op op = Op::Wait;
     double seconds = 0.0;    // Wait, AdvanceClock: seconds; WaitFor: the timeout

@@ -9,6 +9,9 @@
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/framework/Message.h"
+#include "game/race/GameControl.h"
+#include "game/race/RacingWheelModel.h"
 
 namespace app {
 namespace {
@@ -16,6 +19,21 @@ namespace {
 // Frames land on multiples of the frame time; a wait that ends within this of a frame ends
 // at that frame rather than one later because of rounding.
 constexpr double kTimeSlack = 1e-6;
+
+// The race window's restart button: refused while the player's final acceleration runs;
+// otherwise every element hears the reset, the same track is replayed with new wheels
+// waiting for the start signal, and the camera's speed lines go out.
+std::string Retry() {
+    game::GameControl* gc = game::GameControl::inst();
+    if (!gc) return "no race to restart (the scene has no race controller)";
+    if (gc->onSpeed) return "refused while the final acceleration runs";
+    game::Message::Send(game::MsgType::RACING_WHEEL_GAME_RESET);
+    gc->GameClose();
+    for (const auto& effect : game::RacingWheelModel::inst().lstSpeedEff) {
+        if (effect) effect->SetActive(false);
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -49,8 +67,9 @@ void ScriptRunner::BeforeFrame(double now) {
             }
             StopListening();
             stepStarted_ = false;
-        } else {
-            Carry(step);
+        } else if (std::string refused = Carry(step); !refused.empty()) {
+            failure_ = fmt::format("{}: step {} {}: {}", file_, next_ + 1, step.text, refused);
+            return;
         }
         if (engine::Trace::Wants("script")) {
             engine::Trace::Emit("script", {{"step", next_ + 1}, {"done", step.written}});
@@ -59,7 +78,7 @@ void ScriptRunner::BeforeFrame(double now) {
     }
 }
 
-void ScriptRunner::Carry(const ScriptStep& step) {
+std::string ScriptRunner::Carry(const ScriptStep& step) {
     using Op = ScriptStep::Op;
     switch (step.op) {
         case Op::Press: input_.Press(); break;
@@ -72,9 +91,11 @@ void ScriptRunner::Carry(const ScriptStep& step) {
         case Op::Quit: engine_.QueueQuit(); break;
         case Op::AdvanceClock: engine::WallClock::Advance(step.seconds); break;
         case Op::Start: bot::RaceFlow::SendStart(step.grade); break;
+        case Op::Retry: return Retry();
         case Op::Wait:
         case Op::WaitFor: break;  // handled by BeforeFrame
     }
+    return {};
 }
 
 void ScriptRunner::StartListening() {

@@ -33,7 +33,8 @@ public:
     std::string Position() const;
 
 private:
-    void Carry(const ScriptStep& step);
+    // Carries out a "do" step; returns why it could not be done ("" when it was).
+    std::string Carry(const ScriptStep& step);
     void StartListening();
     void StopListening();
 

@@ -96,12 +96,13 @@ void GameControl::Init(bool onNext) {
         return;
     }
     const int assetLevel = CharModel::inst().GetAssetLevel();
-    std::vector<int> pieces = model.GetLevelJson(assetLevel);
-    if (!CheckPieces(pieces, assetLevel)) return;
+    const bool chosen = !model.chosenTrack.empty();
+    std::vector<int> pieces = chosen ? model.chosenTrack : model.GetLevelJson(assetLevel);
+    if (!CheckPieces(pieces, assetLevel, chosen)) return;
     raceReady_ = true;
     raceError_.clear();
     levelPieces_ = std::move(pieces);
-    if (levelPieces_.size() == 1) {
+    if (levelPieces_.size() == 1 && !chosen) {
         CreateScene(levelPieces_.front());
     } else {
         CreateScene(levelPieces_);
@@ -110,8 +111,8 @@ void GameControl::Init(bool onNext) {
     UpdateEndPos(onNext);
 }
 
-bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel) {
-    const std::string file = fmt::format("LevelData/level/{}", assetLevel);
+bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel, bool chosen) {
+    const std::string file = chosen ? std::string("the chosen track") : fmt::format("LevelData/level/{}", assetLevel);
     const AssetPrefabsManager* assets = AssetPrefabsManager::inst();
     if (!assets) {
         NotReady("the scene has no AssetPrefabsManager");
@@ -124,7 +125,7 @@ bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel) {
         NotReady(fmt::format("{}: {}", file, missing ? "the level file is missing" : "no usable piece list (allAi)"));
         return false;
     }
-    if (pieces.size() == 1) {
+    if (pieces.size() == 1 && !chosen) {
         const int num = pieces.front();
         if (num < 0 || num >= static_cast<int>(assets->roadList.size()) || !assets->roadList[num]) {
             NotReady(fmt::format("{}: allAi[0]: {} is not a whole-track template (roadList has {})", file, num,

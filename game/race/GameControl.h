@@ -139,8 +139,9 @@ private:
     void InitAiName();
     void UpdateRanking();
     // Checks a level's piece list against the scene's catalogue; false (and raceError_ set,
-    // logged) when it cannot be built.
-    bool CheckPieces(const std::vector<int>& pieces, int assetLevel);
+    // logged) when it cannot be built. `chosen`: the list is RacingWheelModel::chosenTrack,
+    // always pieces (never a whole-track template, even when it has one entry).
+    bool CheckPieces(const std::vector<int>& pieces, int assetLevel, bool chosen);
     // The key pickup of this build, at `marker`'s world position, unless the level has none.
     void PlaceKey(engine::Transform& marker);
     // Wheel object for `lane` from `original`, with the generic WheelControl swapped for the

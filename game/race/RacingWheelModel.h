@@ -89,6 +89,11 @@ public:
     int aiLevelRandmRangeSpeed = 0;
     int aiLevelRandmRangeSpeedUp = 0;
 
+    // A piece list (ids into the scene's AssetPrefabsManager::lstAllRoad, the End piece
+    // last) that every build races instead of the level file's list; empty = the level
+    // files. Set before the race scene starts, e.g. by the harness's --track.
+    std::vector<int> chosenTrack;
+
     int levelLoopMin = 6;
     int levelLoopMax = 50;
 

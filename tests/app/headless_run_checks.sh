@@ -215,6 +215,72 @@ PY
     expect_exit 1 --headless --script "$work/bad.json"
     grep -q 'bad.json: step 1: "grade" of "start" must be 0, 1 or 2' "$work/err" || fail "bad grade not named: $(cat "$work/err")"
     ;;
+track_choice)
+    # --track races the named pieces (ids too) instead of the level file, AI wheels and
+    # all; a piece the race scene's catalogue lacks, or a list without End last, is a bad
+    # argument naming the piece and the known names.
+    while read -r list want; do
+        expect_exit 2 --headless --max-seconds 1 --track "$list"
+        grep -q -- "--track: $want" "$work/err" || fail "--track $list: expected '$want' in: $(cat "$work/err")"
+    done <<'CASES'
+Straight30,NoSuchPiece,End unknown piece 'NoSuchPiece' (known: Straight20 (0), End (1), Straight10 (2)
+Straight30,999,End unknown piece '999'
+Straight30,,End an empty piece name
+straight30,End unknown piece 'straight30'
+Straight30,Boost20 a track ends with the End piece
+CASES
+    expect_exit 2 --headless --track ""
+    # Straight30 (3) + Boost20 (18) + Straight20 (0) = 70 m before End: the boost plate's
+    # push shows in the trace as the player's message, and the race ends.
+    expect_exit 0 --headless --autoplay hold --seed 4 --track Straight30,18,Straight20,End --trace - \
+        --trace-kinds race_end,msg
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+ends = [e for e in entries if e["kind"] == "race_end"]
+assert len(ends) == 1 and ends[0]["rank"] in range(4), ends
+assert len(set(ends[0]["names"])) == 4, ends
+starts = [e for e in entries if e["kind"] == "msg" and e["type"] == "RACING_WHEEL_GAME_START"]
+assert len(starts) == 1, starts
+PY
+    # The same run on the level file takes another time: the chosen track was raced.
+    t_chosen=$(python3 -c 'import json,sys; print([json.loads(l) for l in open(sys.argv[1]) if "race_end" in l][0]["time"])' "$work/out")
+    expect_exit 0 --headless --autoplay hold --seed 4 --trace - --trace-kinds race_end
+    t_level=$(python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).read())["time"])' "$work/out")
+    [ "$t_chosen" != "$t_level" ] || fail "--track raced as long as level 1 ($t_chosen s): the level file was raced"
+    ;;
+script_retry)
+    # "retry" is the race window's restart button: the reset message, then the same track
+    # again with new wheels waiting for "start". Refused, naming the step, while the
+    # player's final acceleration runs.
+    cat > "$work/retry.json" <<'JSON'
+[{"wait": 0.5}, {"do": "start"}, {"do": "press"}, {"wait": 2}, {"do": "retry"}, {"wait": 1},
+ {"do": "start"}, {"wait_for": "race_end", "timeout": 120}]
+JSON
+    expect_exit 0 --headless --track Straight30,Straight20,End --script "$work/retry.json" --trace - \
+        --trace-kinds msg,race_end,script
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+msgs = [(e["type"], e["t"]) for e in entries if e["kind"] == "msg" and e["type"].startswith("RACING_WHEEL_GAME")]
+assert [m[0] for m in msgs] == ["RACING_WHEEL_GAME_START", "RACING_WHEEL_GAME_RESET", "RACING_WHEEL_GAME_START"], msgs
+retry = next(e for e in entries if e["kind"] == "script" and e["done"] == {"do": "retry"})
+assert abs(retry["t"] - msgs[1][1]) < 1e-9, (retry, msgs)
+ends = [e for e in entries if e["kind"] == "race_end"]
+assert len(ends) == 1, ends
+# The second start began a whole race: the time counts from it, over the whole track.
+assert ends[0]["t"] - ends[0]["time"] > msgs[2][1] - 0.05, (ends, msgs)
+PY
+    cat > "$work/late.json" <<'JSON'
+[{"wait": 0.5}, {"do": "start"}, {"wait_for": "msg:USE_AERATE", "timeout": 120}, {"do": "retry"}]
+JSON
+    expect_exit 1 --headless --track Straight30,End --script "$work/late.json"
+    grep -q 'late.json: step 4 {"do":"retry"}: refused while the final acceleration runs' "$work/err" \
+        || fail "a retry in the final acceleration was not refused: $(cat "$work/err")"
+    echo '[{"do": "retry", "now": true}]' > "$work/bad.json"
+    expect_exit 1 --headless --script "$work/bad.json"
+    grep -q 'bad.json: step 1: "retry" takes no other keys' "$work/err" || fail "bad retry step not named: $(cat "$work/err")"
+    ;;
 broken_level)
     # A level file that is not valid JSON, then a tuning file with a text where a number
     # belongs: the race is not built, the run exits 1 (a bot or not) and standard error

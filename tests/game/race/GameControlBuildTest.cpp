@@ -3,6 +3,7 @@
 // slots, bridge replays, and the refusal to race on a bad level file or tuning data.
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -263,6 +264,62 @@ TEST_F(BuildTest, AReplayKeepsTheTrackAndANextLevelReplacesIt) {
     gc.NextLevel();
     EXPECT_FALSE(road);
     EXPECT_TRUE(gc.road);
+}
+
+// --- A chosen track ---------------------------------------------------------------------------
+
+// The names of lane 0's pieces and their z, in order.
+std::vector<std::pair<std::string, float>> LaneZero(const GameControl& gc) {
+    std::vector<std::pair<std::string, float>> out;
+    const engine::Transform* lane = gc.road->GetChild(0);
+    for (std::size_t i = 0; i < lane->childCount(); ++i) {
+        out.emplace_back(lane->GetChild(i)->gameObject().name(), lane->GetChild(i)->position().z);
+    }
+    return out;
+}
+
+TEST_F(BuildTest, AChosenTrackIsRacedInsteadOfEveryLevelFileAndItsBridgesComeBackOnAReplay) {
+    WriteLevel(1, {kSlope, kEnd});  // level 2 has no file at all
+    SetLevel(1);
+    RacingWheelModel::inst().chosenTrack = {kStraight, kBridge, kEnd};  // 40 + 25 m, end line 5 m into End
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    const std::vector<std::pair<std::string, float>> expected = {{"Straight", 0.0f}, {"Bridge", 40.0f}, {"End", 65.0f}};
+    EXPECT_EQ(LaneZero(gc), expected);
+    EXPECT_EQ(gc.road->childCount(), 4u);
+    EXPECT_FLOAT_EQ(gc._runWayLength, 70.0f);
+    EXPECT_EQ(gc._lstAllGamePlayer.size(), 4u) << "the AI wheels race it too";
+
+    gc.SetBridge();
+    gc.GameClose();
+    ASSERT_EQ(gc.road->childCount(), 8u) << "one fresh bridge per lane";
+    EXPECT_FLOAT_EQ(gc.road->GetChild(4)->position().z, 40.0f);
+
+    SetLevel(2);
+    gc.NextLevel();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    EXPECT_EQ(LaneZero(gc), expected) << "the next level races the same chosen track";
+}
+
+TEST_F(BuildTest, AChosenTrackOfOneEntryIsAPieceNotAWholeTrack) {
+    SetLevel(1);
+    RacingWheelModel::inst().chosenTrack = {kEnd};
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    ASSERT_EQ(gc.road->childCount(), 4u);
+    EXPECT_EQ(gc.road->GetChild(0)->gameObject().name(), "roads");
+    EXPECT_FLOAT_EQ(gc._runWayLength, 5.0f);
+}
+
+TEST_F(BuildTest, AChosenTrackWithAnUnknownPieceGivesNoRaceAndSaysWhichPiece) {
+    WriteLevel(1, {kStraight, kEnd});
+    SetLevel(1);
+    RacingWheelModel::inst().chosenTrack = {kStraight, 99, kEnd};
+    LogCapture log;
+    GameControl& gc = StartRace();
+    EXPECT_FALSE(gc.raceReady());
+    EXPECT_NE(gc.raceError().find("the chosen track: allAi[1]: piece 99"), std::string::npos) << gc.raceError();
+    EXPECT_TRUE(gc._lstAllGamePlayer.empty());
 }
 
 // --- No race on bad data ----------------------------------------------------------------------
