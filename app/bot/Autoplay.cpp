@@ -76,10 +76,19 @@ void Autoplay::BeforeFrame(double now) {
         reaction_.Reset(true);
         nextToggle_ = now + random_.Range(0.2, 1.5);
         randomHeld_ = true;
+        noneLifted_ = false;
     }
     switch (policy_) {
-        case AutoplayPolicy::Off:
-        case AutoplayPolicy::None: break;
+        case AutoplayPolicy::Off: break;
+        case AutoplayPolicy::None:
+            // The finger that tapped the start lifts once, in the race's first frame: the
+            // start grew the wheel, the lift shrinks it, and it rolls small to the end.
+            if (!noneLifted_) {
+                noneLifted_ = true;
+                Set(true);
+                Set(false);
+            }
+            break;
         case AutoplayPolicy::Hold:
             if (now + 1e-9 >= raceStart_ + settings_.reactionDelay) Set(true);
             break;

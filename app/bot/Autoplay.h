@@ -2,7 +2,9 @@
 // Autoplay: the harness bot. It plays the player's wheel through the engine's scripted input
 // source, pressing and releasing the primary pointer exactly as a finger would, and sends
 // the start signal when a race waits (start grade 1, what a tap gives). Policies:
-//   none   starts each race and never touches the screen;
+//   none   starts each race and lifts the finger of the start tap in the race's first
+//          frame (a press and release in one frame: the start grew the wheel, the lift
+//          shrinks it), then never touches the screen: the wheel rolls small all race;
 //   hold   presses once the race runs and holds until the wheel stops;
 //   smart  looks at the road as a player does and reacts after a person's delay: small when
 //          a "scene" obstacle is coming up on its lane, while flying and past the end line
@@ -65,6 +67,7 @@ private:
     double groundLast_ = 0.0;      // smart: last time the wheel had ground under it
     double nextToggle_ = 0.0;      // random: when it next presses or lets go
     bool randomHeld_ = false;
+    bool noneLifted_ = false;      // none: the start tap's finger has been lifted this race
 };
 
 }  // namespace bot

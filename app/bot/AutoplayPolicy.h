@@ -7,7 +7,7 @@ namespace bot {
 
 enum class AutoplayPolicy {
     Off,     // no bot: only a finger, a script or nothing plays
-    None,    // starts each race, never touches the screen
+    None,    // starts each race and lifts the start tap's finger at once: small all race
     Hold,    // presses at the start and holds to the end of the race
     Smart,   // plays well from what a player sees of the road ahead
     Random,  // presses and releases at random moments (seeded)

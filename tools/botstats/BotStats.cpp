@@ -105,9 +105,10 @@ std::string WriteReport(const std::vector<RaceRecord>& races, const std::vector<
           "(`roll_airecord --levels 1-49 --seed 1`) and run the command again.\n\n";
     md += "Every race is a fresh headless race of one level with a new profile (no upgrades bought), the same race\n"
           "as `rollgame --headless --autoplay POLICY --seed SEED --level LEVEL --races 1 --clock 1700000000`.\n"
-          "Policies: `none` never touches the screen, `hold` holds from the start to the stop, `smart` plays\n"
-          "from what it sees of the road, `random` presses and releases at random, `person` plays like smart with\n"
-          "a person's reaction delay and slips (the bot that records the AI paths).\n"
+          "Policies: `none` lifts the start tap's finger at once and rolls small all race, `hold` holds from\n"
+          "the start to the stop, `smart` plays from what it sees of the road, `random` presses and releases at\n"
+          "random, `person` plays like smart with a person's reaction delay and slips (the bot that records the\n"
+          "AI paths).\n"
           "A race is won when the player's wheel is first over the end line (rank 0). Mean rank, race time\n"
           "(seconds from the start signal to the stop) and slot (0-9, slot i pays 80 + 5 x i coins) are over\n"
           "finished races; a race that does not finish (the wheel stuck on the track, or over the time limit)\n"
