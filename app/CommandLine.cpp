@@ -10,8 +10,18 @@ namespace app {
 
 const std::vector<std::string>& KnownTraceKinds() {
     static const std::vector<std::string> kinds = {
-        "run", "msg", "msg_all", "window", "prefs", "analytics", "ad", "race_end", "log", "audio", "device", "app", "script"};
+        "run", "msg", "msg_all", "window", "prefs", "analytics", "ad", "race_end", "log", "audio", "device", "app", "script",
+        "track", "wheel"};
     return kinds;
+}
+
+std::string DefaultTraceKinds() {
+    std::string list;
+    for (const auto& kind : KnownTraceKinds()) {
+        if (kind == "msg_all" || kind == "wheel") continue;
+        list += (list.empty() ? "" : ",") + kind;
+    }
+    return list;
 }
 
 namespace {

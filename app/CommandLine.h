@@ -52,5 +52,8 @@ ParseResult ParseCommandLine(int argc, char** argv);
 
 // Trace kinds a run can write; --trace-kinds accepts only these.
 const std::vector<std::string>& KnownTraceKinds();
+// What a run writes without --trace-kinds: every known kind but the per-step ones
+// ("msg_all" messages and "wheel" samples), as a comma list.
+std::string DefaultTraceKinds();
 
 }  // namespace app

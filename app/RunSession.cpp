@@ -10,6 +10,7 @@
 
 #include "app/TrackChoice.h"
 #include "app/UiPreview.h"
+#include "app/WheelTrace.h"
 #include "app/bot/GameSetup.h"
 #include "app/bot/SeededUuid.h"
 
@@ -80,7 +81,8 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
         std::cerr << "rollgame: cannot create the user data folder '" << asked << "'\n";
         return 1;
     }
-    if (!options.tracePath.empty() && !engine::Trace::Open(options.tracePath, options.traceKinds)) {
+    const std::string traceKinds = options.traceKinds.empty() ? DefaultTraceKinds() : options.traceKinds;
+    if (!options.tracePath.empty() && !engine::Trace::Open(options.tracePath, traceKinds)) {
         std::cerr << "rollgame: cannot write the trace file '" << options.tracePath << "'\n";
         return 1;
     }
@@ -115,6 +117,10 @@ int RunSession(const RunOptions& options, const SessionSetup& setup, const std::
         engine::GameObject* ui = engine::GameObject::Create("UIFrameDriver");
         ui->AddComponent<engine::ui::UIFrameDriver>();
         engine::Object::DontDestroyOnLoad(ui);
+        // The player's wheel, sampled each physics step for the "wheel" trace entries.
+        engine::GameObject* sampler = engine::GameObject::Create("WheelTrace");
+        sampler->AddComponent<WheelTrace>();
+        engine::Object::DontDestroyOnLoad(sampler);
         engine::Trace::Emit("run", {{"op", "start"}, {"seed", options.seed}, {"scene", scene},
                                     {"data_dir", dataDir.string()}});
         // Before the scenes load and anything reads the profile, so the race is built for this level.

@@ -281,6 +281,28 @@ JSON
     expect_exit 1 --headless --script "$work/bad.json"
     grep -q 'bad.json: step 1: "retry" takes no other keys' "$work/err" || fail "bad retry step not named: $(cat "$work/err")"
     ;;
+wheel_samples)
+    # "wheel" entries only when asked: one per physics step (0.02 s) of the player's wheel,
+    # steps numbered without gaps; "track" is a kind --trace-kinds accepts.
+    expect_exit 0 --headless --autoplay hold --track Straight30,End --trace "$work/default"
+    grep -q '"kind":"wheel"' "$work/default" && fail "wheel samples written without being asked for"
+    grep -q '"kind":"race_end"' "$work/default" || fail "no race_end in the default trace"
+    expect_exit 0 --headless --autoplay hold --track Straight30,End --trace - --trace-kinds wheel,race_end,track
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+wheel = [e for e in entries if e["kind"] == "wheel"]
+end = next(e for e in entries if e["kind"] == "race_end")
+assert wheel and list(wheel[0]) == ["t", "f", "kind", "step", "pos", "vel", "drag", "constraints", "state", "radius"], wheel[:1]
+steps = [e["step"] for e in wheel]
+assert steps == list(range(steps[0], steps[0] + len(steps))), "a physics step without a sample"
+assert abs(len(wheel) * 0.02 - end["t"]) < 0.05, (len(wheel), end["t"])
+assert {e["state"] for e in wheel} == {"MIN", "MAX"}, "hold grows the wheel"
+big = [e["radius"] for e in wheel if e["state"] == "MAX"]
+assert max(big) == 1.8 and min(e["radius"] for e in wheel) == 0.48, (min(big), max(big))
+assert all(e["drag"] == wheel[0]["drag"] for e in wheel), "no sand on this track"
+PY
+    ;;
 broken_level)
     # A level file that is not valid JSON, then a tuning file with a text where a number
     # belongs: the race is not built, the run exits 1 (a bot or not) and standard error
