@@ -54,7 +54,7 @@ def shade(c, k):
     return (c[0] * k, c[1] * k, c[2] * k, 1.0)
 
 
-def two_sided_triangle(m, a, b, c, color, under=0.78, gap=0.012):
+def two_sided_triangle(m, a, b, c, color, under=0.88, gap=0.012):
     """A thin sail triangle: the upper face in `color`, the lower one darker, `gap` apart."""
     u = [b[i] - a[i] for i in range(3)]
     v = [c[i] - a[i] for i in range(3)]
@@ -88,8 +88,8 @@ DELTA_TRAIL = [(0.0, 0.0, -0.45), (0.45, 0.1, -0.5), (0.9, 0.12, -0.55), (1.3, 0
 DELTA_COLOURS = [(1.0, 0.45, 0.08, 1), (1.0, 0.86, 0.12, 1)]
 
 
-DELTA_DIHEDRAL = 12   # degrees the halves rise towards the tips: from behind the sail shows as a V
-SAIL_PITCH = 10       # degrees nose down, so a camera just above the glider sees the top of the sail
+DELTA_DIHEDRAL = 8    # degrees the halves rise towards the tips: from behind the sail shows as a V
+SAIL_PITCH = 14       # degrees nose down, so a camera just above the glider sees the top of the sail
 
 
 def lift(p, side):
@@ -208,7 +208,9 @@ def strut(name, p0, p1, thickness, material):
 
 def glider5():
     frame = lit([0.2, 0.22, 0.3, 1])
-    wing_mat = lit([1, 1, 1, 1])
+    # unlit: the camera sees the sail nearly edge-on from behind, often its shaded underside;
+    # flat colours keep it bright from every side
+    wing_mat = unlit([1, 1, 1, 1])
     bar_y = 0.62
     return {
         "_note": f"{NOTE}: the glider pickup's hang glider. Parented to a wheel's name tag at local zero "

@@ -405,11 +405,21 @@ def effects():
         "_note": f"{NOTE}: a glass pane shattering on a wheel; shown at the wheel, destroyed after 2 s",
         "name": "GlassBurst",
         "children": [
+            # sharp shards of mixed sizes flying out and falling, gone in about 0.6 s
             particles("Shards", 91, texture="Texture/FX/shard", looping=False, duration=1, rateOverTime=0,
-                      bursts=burst(26), startLifetime=[0.7, 1.1], startSpeed=[3, 7], startSize=[0.2, 0.45],
-                      startRotation=[0, 360], startAngularVelocity=[-400, 400], startColor=[0.85, 0.97, 1, 1],
-                      shape="sphere", shapeRadius=0.6, gravityModifier=1.0, simulationSpace="world",
-                      colorOverLifetime=FADE, maxParticles=32),
+                      bursts=burst(34), startLifetime=[0.45, 0.75], startSpeed=[4, 8], startSize=[0.12, 0.5],
+                      startRotation=[0, 360], startAngularVelocity=[-500, 500], startColor=[0.8, 0.95, 1, 1],
+                      shape="sphere", shapeRadius=0.6, gravityModifier=1.4, simulationSpace="world",
+                      colorOverLifetime=FADE, sizeOverLifetime=[[0, 1], [1, 0.7]], maxParticles=40),
+            # glitter of tiny splinters and a quick pale flash where the pane broke
+            particles("Glitter", 92, texture="Texture/FX/spark", looping=False, duration=1, rateOverTime=0,
+                      bursts=burst(24), startLifetime=[0.3, 0.5], startSpeed=[2, 5], startSize=[0.08, 0.18],
+                      startColor=[0.92, 0.98, 1, 1], shape="sphere", shapeRadius=0.5, gravityModifier=0.6,
+                      simulationSpace="world", colorOverLifetime=[[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]], maxParticles=30),
+            particles("Flash", 93, texture="Texture/FX/ring", looping=False, duration=1, rateOverTime=0,
+                      bursts=burst(1), startLifetime=0.25, startSpeed=0, startSize=1.0, startColor=[0.75, 0.93, 1, 1],
+                      sizeOverLifetime=[[0, 0.6], [1, 3]], colorOverLifetime=[[0, 1, 1, 1, 0.9], [1, 1, 1, 1, 0]],
+                      simulationSpace="world", maxParticles=2),
         ],
     })
 
