@@ -1,30 +1,9 @@
 #include "app/bot/Autoplay.h"
 
-#include <algorithm>
-
 #include "app/bot/RaceFlow.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/race/GameControl.h"
-#include "game/wheels/WheelPlayer.h"
 
 namespace bot {
-namespace {
-
-WheelView ViewOf(const game::WheelPlayer& wheel) {
-    WheelView view;
-    view.position = wheel.transform().position();
-    if (const engine::Rigidbody* body = wheel._rigidBody.get()) view.speedZ = body->velocity().z;
-    const engine::SphereCollider* collider = wheel._collider.get();
-    view.radius = collider ? collider->radius : wheel.colliderMin;
-    view.bigRadius = wheel.colliderMax;
-    view.lane = wheel.runWayNumber;
-    view.self = collider;
-    return view;
-}
-
-}  // namespace
 
 Autoplay::Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedInput& input, const RaceFlow& flow)
     : Autoplay(policy, seed, input, flow, Settings{}) {}
@@ -36,6 +15,7 @@ Autoplay::Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedIn
       input_(input),
       flow_(flow),
       random_(seed),
+      eyes_(settings.eyes),
       reaction_(settings.reactionDelay) {}
 
 void Autoplay::Set(bool held) {
@@ -72,7 +52,7 @@ void Autoplay::BeforeFrame(double now) {
         // wheel, so a player sees a big wheel and acts from there.
         wasRacing_ = true;
         raceStart_ = now;
-        groundLast_ = now;
+        eyes_.Reset(now);
         reaction_.Reset(true);
         nextToggle_ = now + random_.Range(0.2, 1.5);
         randomHeld_ = true;
@@ -92,31 +72,14 @@ void Autoplay::BeforeFrame(double now) {
         case AutoplayPolicy::Hold:
             if (now + 1e-9 >= raceStart_ + settings_.reactionDelay) Set(true);
             break;
-        case AutoplayPolicy::Smart: Set(reaction_.Push(now, SmartWantsBig(now))); break;
+        case AutoplayPolicy::Smart: Set(reaction_.Push(now, SmartChoice(now))); break;
         case AutoplayPolicy::Random: Set(RandomWantsHeld(now)); break;
     }
 }
 
-bool Autoplay::SmartWantsBig(double now) {
-    const game::GameControl* gc = game::GameControl::inst();
-    const game::WheelPlayer* wheel = gc ? gc->_wheel : nullptr;
-    if (!wheel) return true;
-    // Past the end line the rank is settled and the slot counts: a small wheel flies farther
-    // over the finish walls and bounces less off them.
-    if (wheel->onendLine) return false;
-    const WheelView view = ViewOf(*wheel);
-    const float reach = std::clamp(static_cast<float>(std::max(view.speedZ, 0.0f) * settings_.lookAheadTime) +
-                                       settings_.lookAheadMargin,
-                                   settings_.lookAheadMargin, settings_.maxLookAhead);
-    // A bar or tunnel coming up: a big wheel would crash into it.
-    if (sense_.ObstacleAhead(view, reach) != RoadSense::kNone) return false;
-    // A charge pickup beside the lane is reached only by a big wheel.
-    if (RoadSense::PickupNear(view, gc->_lstAerateEff, 1.0f, 8.0f)) return true;
-    // In the air the pull down is weaker on a small wheel: it flies farther.
-    if (!sense_.Airborne(view)) groundLast_ = now;
-    if (now - groundLast_ > settings_.airTime) return false;
-    // Open road: big pushes harder.
-    return true;
+bool Autoplay::SmartChoice(double now) {
+    if (!eyes_.Look(now)) return true;
+    return bot::SmartWantsBig(eyes_.situation(), settings_.choices);
 }
 
 bool Autoplay::RandomWantsHeld(double now) {

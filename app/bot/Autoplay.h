@@ -6,10 +6,11 @@
 //          frame (a press and release in one frame: the start grew the wheel, the lift
 //          shrinks it), then never touches the screen: the wheel rolls small all race;
 //   hold   presses once the race runs and holds until the wheel stops;
-//   smart  looks at the road as a player does and reacts after a person's delay: small when
-//          a "scene" obstacle is coming up on its lane, while flying and past the end line
-//          (it flies farther into the finish slots), big on open road and next to a charge
-//          pickup;
+//   smart  looks at the road as a player does and reacts after a person's delay (SmartEyes
+//          sees, SmartJudge chooses): small when a "scene" obstacle is coming up on its
+//          lane, while flying, just before a spring and past the end line (it flies farther
+//          into the finish slots); big on open road, next to a charge pickup, in sand, at a
+//          tilting block (it tips into a ramp) and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
@@ -17,7 +18,8 @@
 #include "app/bot/AutoplayPolicy.h"
 #include "app/bot/BotRandom.h"
 #include "app/bot/DelayLine.h"
-#include "app/bot/RoadSense.h"
+#include "app/bot/SmartEyes.h"
+#include "app/bot/SmartJudge.h"
 
 namespace engine {
 class ScriptedInput;
@@ -32,10 +34,8 @@ public:
     struct Settings {
         double reactionDelay = 0.15;  // seconds from seeing to pressing or letting go
         double startDelay = 0.5;      // seconds from a race waiting to the start tap
-        double lookAheadTime = 0.6;   // smart: seconds of road ahead it watches for obstacles
-        float lookAheadMargin = 3.0f; // smart: metres watched on top of that
-        float maxLookAhead = 45.0f;   // smart: metres, however fast the wheel goes
-        double airTime = 0.12;        // smart: seconds without ground before it counts as flying
+        SmartEyes::Settings eyes;     // smart: how far it looks, when the wheel counts as flying
+        SmartChoices choices;         // smart: big or small where measuring decided
     };
 
     Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedInput& input, const RaceFlow& flow);
@@ -50,7 +50,7 @@ public:
 
 private:
     void Set(bool held);
-    bool SmartWantsBig(double now);
+    bool SmartChoice(double now);
     bool RandomWantsHeld(double now);
 
     AutoplayPolicy policy_;
@@ -58,13 +58,12 @@ private:
     engine::ScriptedInput& input_;
     const RaceFlow& flow_;
     BotRandom random_;
-    RoadSense sense_;
+    SmartEyes eyes_;
     DelayLine reaction_;
     bool held_ = false;
     bool wasRacing_ = false;
     double waitingSince_ = -1.0;   // when the current race began to wait for its start
     double raceStart_ = 0.0;       // when this bot sent the start signal
-    double groundLast_ = 0.0;      // smart: last time the wheel had ground under it
     double nextToggle_ = 0.0;      // random: when it next presses or lets go
     bool randomHeld_ = false;
     bool noneLifted_ = false;      // none: the start tap's finger has been lifted this race

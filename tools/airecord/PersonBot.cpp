@@ -4,27 +4,11 @@
 
 #include "app/bot/RaceFlow.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/race/GameControl.h"
-#include "game/wheels/WheelPlayer.h"
 
 namespace racetools {
 namespace {
 
 constexpr float kSmallSlack = 0.05f;  // metres over the smallest collider radius that still count as small
-
-bot::WheelView ViewOf(const game::WheelPlayer& wheel) {
-    bot::WheelView view;
-    view.position = wheel.transform().position();
-    if (const engine::Rigidbody* body = wheel._rigidBody.get()) view.speedZ = body->velocity().z;
-    const engine::SphereCollider* collider = wheel._collider.get();
-    view.radius = collider ? collider->radius : wheel.colliderMin;
-    view.bigRadius = wheel.colliderMax;
-    view.lane = wheel.runWayNumber;
-    view.self = collider;
-    return view;
-}
 
 }  // namespace
 
@@ -32,7 +16,7 @@ PersonBot::PersonBot(std::uint64_t seed, engine::ScriptedInput& input, const bot
     : PersonBot(seed, input, flow, Traits{}) {}
 
 PersonBot::PersonBot(std::uint64_t seed, engine::ScriptedInput& input, const bot::RaceFlow& flow, Traits traits)
-    : traits_(traits), input_(input), flow_(flow), random_(seed), hand_(traits.hand, random_) {}
+    : traits_(traits), input_(input), flow_(flow), random_(seed), eyes_(traits.eyes), hand_(traits.hand, random_) {}
 
 PersonBot::Counts PersonBot::counts() const {
     Counts counts = counts_;
@@ -74,7 +58,7 @@ void PersonBot::BeforeFrame(double now) {
     if (!wasRacing_) {
         // The race has just started; the finger is still up and the eyes take the road in.
         wasRacing_ = true;
-        groundLast_ = now;
+        eyes_.Reset(now);
         hand_.Reset(held_);
         underObstacle_ = false;
         hasty_ = false;
@@ -83,16 +67,12 @@ void PersonBot::BeforeFrame(double now) {
 }
 
 bool PersonBot::WantsBig(double now) {
-    const game::GameControl* gc = game::GameControl::inst();
-    const game::WheelPlayer* wheel = gc ? gc->_wheel : nullptr;
-    if (!wheel) return true;
+    if (!eyes_.Look(now)) return true;
+    const bot::Situation& seen = eyes_.situation();
     // Past the end line the rank is settled: a small wheel flies farther into the slots.
-    if (wheel->onendLine) return false;
-    const bot::WheelView view = ViewOf(*wheel);
-    const float reach = std::clamp(static_cast<float>(std::max(view.speedZ, 0.0f) * traits_.lookAheadTime) +
-                                       traits_.lookAheadMargin,
-                                   traits_.lookAheadMargin, traits_.maxLookAhead);
-    const float ahead = sense_.ObstacleAhead(view, reach);
+    if (seen.pastEndLine) return false;
+    const bot::WheelView& view = eyes_.view();
+    const float ahead = eyes_.obstacleDistance();
     if (ahead != bot::RoadSense::kNone) {
         if (!underObstacle_) {
             // A new obstacle: is this one of the times the thumb is quicker than the eyes?
@@ -103,13 +83,13 @@ bool PersonBot::WantsBig(double now) {
         }
         // Only a small wheel passing the obstacle presses early; a wheel that grew (or never
         // shrank) must let go first, and this obstacle gets no second hasty press.
-        const bool small = view.radius <= wheel->colliderMin + kSmallSlack;
+        const bool small = view.radius <= view.smallRadius + kSmallSlack;
         if (hastyShown_ && !small) hasty_ = false;
         if (hasty_ && small && ahead == 0.0f) {
             // Beside it already, and the way looks clear a few metres on: press now.
             bot::WheelView probe = view;
             probe.position.z += hastyLead_;
-            if (sense_.ObstacleAhead(probe, 0.0f) == bot::RoadSense::kNone) {
+            if (eyes_.sense().ObstacleAhead(probe, 0.0f) == bot::RoadSense::kNone) {
                 if (!hastyShown_) ++counts_.earlyPresses;
                 hastyShown_ = true;
                 return true;
@@ -118,13 +98,8 @@ bool PersonBot::WantsBig(double now) {
         return false;
     }
     underObstacle_ = false;
-    // A charge pickup beside the lane is reached only by a big wheel.
-    if (bot::RoadSense::PickupNear(view, gc->_lstAerateEff, 1.0f, 8.0f)) return true;
-    // In the air the pull down is weaker on a small wheel: it flies farther.
-    if (!sense_.Airborne(view)) groundLast_ = now;
-    if (now - groundLast_ > traits_.airTime) return false;
-    // Open road: big pushes harder.
-    return true;
+    // Everything else as the smart bot judges it.
+    return bot::SmartWantsBig(seen, traits_.choices);
 }
 
 }  // namespace racetools

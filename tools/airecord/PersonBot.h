@@ -1,16 +1,17 @@
 #pragma once
 // PersonBot: a bot that plays the player's wheel the way a person does, for recording AI
-// paths. Its eyes judge the road like the harness's smart bot (small under "scene"
-// obstacles, in the air and past the end line; big on open road and beside charge
-// pickups); its thumb is a PersonHand (reaction delay around 0.2 s, releases now and then
-// late or missed). Under an obstacle it sometimes presses before the road is clear. Every
-// draw comes from its own seed, so a seed replays the same run. Drives the engine's
-// scripted input; call BeforeFrame before each frame, after the race flow's. Allocates
-// nothing per frame.
+// paths. Its eyes and judgement are the harness's smart bot's (SmartEyes, SmartJudge: small
+// under "scene" obstacles, in the air, before springs and past the end line; big on open
+// road, beside charge pickups, in sand, at tilting blocks and in a level glide); its thumb
+// is a PersonHand (reaction delay around 0.2 s, releases now and then late or missed).
+// Under an obstacle it sometimes presses before the road is clear. Every draw comes from
+// its own seed, so a seed replays the same run. Drives the engine's scripted input; call
+// BeforeFrame before each frame, after the race flow's. Allocates nothing per frame.
 #include <cstdint>
 
 #include "app/bot/BotRandom.h"
-#include "app/bot/RoadSense.h"
+#include "app/bot/SmartEyes.h"
+#include "app/bot/SmartJudge.h"
 #include "tools/airecord/PersonHand.h"
 
 namespace engine {
@@ -32,10 +33,8 @@ public:
         float earlyPressMax = 6.0f;
         double startDelayMin = 0.35;    // seconds from a race waiting to the start tap
         double startDelayMax = 0.8;
-        double lookAheadTime = 0.6;     // seconds of road ahead watched for obstacles
-        float lookAheadMargin = 3.0f;   // metres watched on top of that
-        float maxLookAhead = 45.0f;     // metres, however fast the wheel goes
-        double airTime = 0.12;          // seconds without ground before it counts as flying
+        bot::SmartEyes::Settings eyes;  // how far it looks, when the wheel counts as flying
+        bot::SmartChoices choices;      // big or small at the track elements
     };
 
     // How often each trait showed in the runs so far.
@@ -65,14 +64,13 @@ private:
     engine::ScriptedInput& input_;
     const bot::RaceFlow& flow_;
     bot::BotRandom random_;
-    bot::RoadSense sense_;
+    bot::SmartEyes eyes_;
     PersonHand hand_;
     Counts counts_;
 
     bool held_ = false;           // the finger is on the screen
     bool wasRacing_ = false;
     double startAt_ = -1.0;       // when the start tap is due; < 0: not waiting
-    double groundLast_ = 0.0;     // last time the wheel had ground under it
     bool underObstacle_ = false;  // the latest small judgement came from an obstacle
     bool hasty_ = false;          // this obstacle gets an early press ...
     bool hastyShown_ = false;     // ... which has been made

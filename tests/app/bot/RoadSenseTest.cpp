@@ -1,11 +1,21 @@
 // What the smart bot sees: "scene" obstacles a big wheel cannot pass on its own lane or the
-// shared layer, flying, and pickups coming up. A small physics world of boxes on layers.
+// shared layer, flying, pickups and track elements coming up. A small physics world of
+// boxes on layers, some carrying the elements' behaviours.
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "app/bot/RoadSense.h"
 #include "engine/core/Ref.h"
+#include "game/track/BoardReset.h"
+#include "game/track/BridgeControl.h"
+#include "game/track/CubeCollider.h"
+#include "game/track/DontFall.h"
+#include "game/track/GlassCollider.h"
+#include "game/track/GliderColider.h"
+#include "game/track/GlidingCollider.h"
+#include "game/track/SandCollider.h"
+#include "game/track/SpringCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace bot {
@@ -124,6 +134,125 @@ TEST_F(RoadSenseTest, APickupCountsFromJustBehindToTheDistanceAhead) {
     engine::Object::Destroy(near);
     Step();
     EXPECT_FALSE(RoadSense::PickupNear(view, pickups, 1.0f, 8.0f)) << "a collected (destroyed) pickup is gone";
+}
+
+// A 2 m long element from z 9 to 11 in front of the wheel (front at z 0.48): 8.52 m ahead.
+constexpr float kElementZ = 10.0f;
+constexpr float kElementAhead = 9.0f - 0.48f;
+
+class ElementSenseTest : public RoadSenseTest {
+protected:
+    // An element's collider: a 2 m deep box across the lane at z, with the behaviour `add`
+    // puts on it (on the box itself, or on a parent for a bridge).
+    template <class Add>
+    GameObject* Element(float z, int layer, bool trigger, Add add) {
+        GameObject* box = Box("Element", {0, 0.2f, z}, {1.36f, 0.4f, 2.0f}, trigger, layer);
+        add(*box);
+        return box;
+    }
+};
+
+TEST_F(ElementSenseTest, EachElementIsKnownByTheBehaviourOnItsCollider) {
+    const struct {
+        const char* what;
+        TrackElement element;
+        bool trigger;
+        void (*add)(GameObject&);
+    } cases[] = {
+        {"sand", TrackElement::Sand, true, [](GameObject& g) { g.AddComponent<game::SandCollider>(); }},
+        {"spring", TrackElement::Spring, true, [](GameObject& g) { g.AddComponent<game::SpringCollider>(); }},
+        {"tilting block", TrackElement::TiltBlock, false, [](GameObject& g) { g.AddComponent<game::CubeCollider>(); }},
+        {"glider pickup", TrackElement::GliderPickup, true,
+         [](GameObject& g) { g.AddComponent<game::GliderColider>(); }},
+        {"glide ramp", TrackElement::GlideRamp, true, [](GameObject& g) { g.AddComponent<game::GlidingCollider>(); }},
+        {"glass", TrackElement::Glass, true, [](GameObject& g) { g.AddComponent<game::GlassCollider>(); }},
+        {"tipping board", TrackElement::Board, false, [](GameObject& g) { g.AddComponent<game::DontFall>(); }},
+        {"loose board", TrackElement::Board, false, [](GameObject& g) { g.AddComponent<game::BoardReset>(); }},
+        {"bridge deck", TrackElement::Bridge, false,
+         [](GameObject& g) {
+             GameObject* piece = GameObject::Create("Bridge");
+             piece->AddComponent<game::BridgeControl>();
+             g.transform().SetParent(&piece->transform(), true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* element = Element(kElementZ, kLane0, c.trigger, c.add);
+        Step();
+        ElementsAhead seen;
+        sense.LookForElements(view, 30, seen);
+        for (std::size_t k = 0; k < kTrackElementCount; ++k) {
+            if (k == static_cast<std::size_t>(c.element)) {
+                EXPECT_NEAR(seen.ahead[k], kElementAhead, 0.01f);
+            } else {
+                EXPECT_EQ(seen.ahead[k], RoadSense::kNone) << "element kind " << k;
+            }
+        }
+        GameObject* root = &element->transform().root().gameObject();
+        engine::Object::Destroy(root);
+        Step();
+    }
+}
+
+TEST_F(ElementSenseTest, OnlyElementsOfItsLaneFromItsBackToTheReachCount) {
+    const struct {
+        const char* what;
+        float z;
+        int layer;
+        float reach;
+        float ahead;  // kNone: not seen
+    } cases[] = {
+        {"ahead", kElementZ, kLane0, 30, kElementAhead},
+        {"shared layer 0", kElementZ, 0, 30, kElementAhead},
+        {"next lane", kElementZ, 10, 30, RoadSense::kNone},
+        {"just within reach", kElementZ, kLane0, kElementAhead + 0.1f, kElementAhead},
+        {"beyond reach", kElementZ, kLane0, kElementAhead - 0.1f, RoadSense::kNone},
+        {"under the wheel", 0.5f, kLane0, 30, 0.0f},
+        {"ends just behind the wheel's front", -0.6f, kLane0, 30, 0.0f},
+        {"wholly behind the wheel", -3.0f, kLane0, 30, RoadSense::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* sand = Element(c.z, c.layer, true, [](GameObject& g) { g.AddComponent<game::SandCollider>(); });
+        Step();
+        ElementsAhead seen;
+        sense.LookForElements(view, c.reach, seen);
+        if (c.ahead == RoadSense::kNone) {
+            EXPECT_EQ(seen[TrackElement::Sand], RoadSense::kNone);
+        } else {
+            EXPECT_NEAR(seen[TrackElement::Sand], c.ahead, 0.01f);
+        }
+        engine::Object::Destroy(sand);
+        Step();
+    }
+}
+
+TEST_F(ElementSenseTest, TheNearestOfAKindCountsAndTellsWhetherABlockLeans) {
+    GameObject* farBlock = Element(20, kLane0, false, [](GameObject& g) { g.AddComponent<game::CubeCollider>(); });
+    GameObject* nearBlock = Element(kElementZ, kLane0, false, [](GameObject& g) { g.AddComponent<game::CubeCollider>(); });
+    farBlock->GetComponent<game::CubeCollider>()->_onChange = true;
+    Step();
+    ElementsAhead seen;
+    sense.LookForElements(view, 30, seen);
+    EXPECT_NEAR(seen[TrackElement::TiltBlock], kElementAhead, 0.01f);
+    EXPECT_FALSE(seen.blockTilted) << "the far block leans, the near one does not";
+    nearBlock->GetComponent<game::CubeCollider>()->_onChange = true;
+    sense.LookForElements(view, 30, seen);
+    EXPECT_TRUE(seen.blockTilted);
+    EXPECT_TRUE(seen.Within(TrackElement::TiltBlock, kElementAhead));
+    EXPECT_FALSE(seen.Within(TrackElement::TiltBlock, kElementAhead - 0.1f));
+}
+
+TEST_F(ElementSenseTest, ATurnedBoxIsMeasuredByItsCornersAndTheWheelIsNotAnElement) {
+    // A 2 m box turned 90 degrees about y spans its 1.36 m width along z: near end 10 - 0.68.
+    GameObject* block = Element(kElementZ, kLane0, false, [](GameObject& g) { g.AddComponent<game::CubeCollider>(); });
+    block->transform().SetEulerAngles({0, 90, 0});
+    wheel->AddComponent<game::GlassCollider>();
+    Step();
+    ElementsAhead seen;
+    sense.LookForElements(view, 30, seen);
+    EXPECT_NEAR(seen[TrackElement::TiltBlock], kElementZ - 0.68f - 0.48f, 0.01f);
+    EXPECT_EQ(seen[TrackElement::Glass], RoadSense::kNone) << "the wheel's own collider is skipped";
 }
 
 }  // namespace

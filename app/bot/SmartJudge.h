@@ -1,0 +1,46 @@
+#pragma once
+// SmartJudge: how the smart bots choose between a big and a small wheel. A Situation is
+// what they see of the road and the wheel at one moment (SmartEyes fills it in a race);
+// SmartWantsBig turns it into the choice. Pure, shared by the harness's smart bot and the
+// person-like recorder bot, which differ only in how their hands follow the choice.
+
+namespace bot {
+
+// What the eyes see at one moment.
+struct Situation {
+    bool pastEndLine = false;     // over the end line: the rank is settled, the slot counts
+    bool obstacleAhead = false;   // a "scene" obstacle a grown wheel would hit is coming up (or over it)
+    bool gliding = false;         // a glider holds the wheel at a level height
+    bool pickupNear = false;      // a charge pickup beside the lane, reached only by a big wheel
+    bool flying = false;          // no ground under the wheel for longer than a moment
+    bool springClose = false;     // a spring just ahead (or under): it throws the wheel up
+    bool tiltBlockAhead = false;  // a tilting block coming up: only a big wheel tips it into a ramp
+    bool sandAhead = false;       // sand coming up or under the wheel
+    bool glassAhead = false;      // a glass pane coming up
+    bool boardAhead = false;      // a tipping or loose board coming up
+    bool bridgeAhead = false;     // a bridge deck coming up or under the wheel
+};
+
+// The choices the bot makes where measuring decided between big and small.
+struct SmartChoices {
+    bool bigWhileGliding = true;   // a held glide: the bigger push carries the wheel farther
+    bool smallAtSprings = true;    // shrink before the throw so the wheel is small in the air
+    bool bigAtGlass = true;
+    bool bigOnBoards = true;
+    bool bigOnBridges = true;
+};
+
+// True: the wheel should be big now. The rules, first match wins:
+//   past the end line -> small (flies farther into the slots, bounces less off their walls);
+//   obstacle ahead -> small (passes under it);
+//   gliding -> choices.bigWhileGliding;
+//   pickup near -> big (reaches it);
+//   flying -> small (the pull down is much weaker on a small wheel);
+//   spring close -> small when choices.smallAtSprings;
+//   tilting block ahead -> big (tips it into a ramp);
+//   sand -> big (brakes less);
+//   glass, boards, bridges -> their choices;
+//   open road -> big (pushes harder).
+bool SmartWantsBig(const Situation& s, const SmartChoices& choices = {});
+
+}  // namespace bot
