@@ -394,6 +394,39 @@ TEST_F(PickupTest, AMissingGliderModelIsLoggedAndTheGlideStillEnds) {
     EXPECT_EQ(BodyOf(ai).constraints, C::FreezeRotation);
 }
 
+TEST_F(PickupTest, TheShippedLookGliderAndEffectPlayTheirPartsWithoutComplaint) {
+    engine::Resources::SetRoot(ROLL_DATA_DIR);
+    assets->perfectWheelEff = engine::Template::Load("FX/PerfectWheel");
+    ASSERT_TRUE(assets->perfectWheelEff);
+    WheelPlayer* player = Player();
+    GliderColider* pickup = MakePickup();
+    GameObject* look = engine::Object::Instantiate(engine::Template::Load("Prefabs/Elements/GliderPickup"),
+                                                   &pickup->transform());
+    ASSERT_NE(look, nullptr);
+    engine::Transform* shippedGlow = look->transform().Find("GlowCircle");
+    ASSERT_NE(shippedGlow, nullptr);
+    auto* shippedIcon = look->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_NE(shippedIcon, nullptr);
+    engine::Object::Destroy(&icon->transform().parent()->parent()->gameObject());  // the test's own look
+    Step();
+    engine::LogCapture log;
+
+    Enter(pickup, player);
+    EXPECT_FALSE(shippedIcon->enabled);
+    EXPECT_FALSE(shippedGlow->gameObject().activeSelf());
+    ASSERT_TRUE(UntilGlide(player));
+    engine::Ref<GameObject> glider = pickup->_glider;
+    engine::Ref<GameObject> effect = pickup->_perfectEff;
+    ASSERT_TRUE(StepUntil([&] { return pickup->_glidingOver; }));
+    EXPECT_TRUE(Flag(glider.get(), "over"));
+    EXPECT_TRUE(Flag(effect.get(), "stop"));
+    Message::Send(MsgType::RACING_WHEEL_GAME_RESET);
+    EXPECT_TRUE(shippedIcon->enabled);
+    EXPECT_TRUE(shippedGlow->gameObject().activeSelf());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
 TEST_F(PickupTest, APhysicsStepOfTheGlideDoesNotAllocate) {
     WheelPlayer* player = Player();
     GliderColider* pickup = MakePickup();
