@@ -66,6 +66,48 @@ TEST_F(RenderScene, SharedColourShowsOnEveryUserAndBlocksOverrideOnlyTheirOwn) {
     EXPECT_EQ(b->DrawColor(), glm::vec4(1, 1, 0, 1)) << "an empty block falls back to the material";
 }
 
+TEST_F(RenderScene, ARenderersOwnMaterialIsACopyThatOnlyItDrawsWith) {
+    std::shared_ptr<Material> red = LoadSharedMaterial("Materials/Red");
+    ASSERT_TRUE(red);
+    MeshRenderer* a = AddRenderer("A", red);
+    MeshRenderer* b = AddRenderer("B", red);
+
+    Material& own = a->material();
+    EXPECT_EQ(&a->material(), &own) << "copied once, on first use";
+    EXPECT_EQ(own.GetColor(), red->GetColor()) << "starts as the shared one";
+    own.SetColor({0, 1, 0, 1});
+    own.SetTextureScale("_MainTex", {4, 3});
+    EXPECT_EQ(own.GetTextureScale("_MainTex"), glm::vec2(4, 3));
+    EXPECT_EQ(red->mainTextureScale, glm::vec2(1, 1));
+    EXPECT_EQ(b->DrawColor(), red->GetColor());
+    EXPECT_EQ(b->sharedMaterial(), red);
+
+    RenderFrameBuilder builder;
+    RenderFrame frame;
+    builder.Build(9.0f / 16.0f, frame);
+    ASSERT_EQ(frame.opaque.size(), 2u);
+    EXPECT_EQ(frame.opaque[0].material, &own);
+    EXPECT_EQ(frame.opaque[0].material->mainTextureScale, glm::vec2(4, 3));
+    EXPECT_EQ(frame.opaque[1].material, red.get());
+
+    a->SetSharedMaterial(red);  // shares again; a later material() copies afresh
+    EXPECT_NE(&a->material(), red.get());
+    EXPECT_EQ(a->material().mainTextureScale, glm::vec2(1, 1));
+
+    MeshRenderer* bare = AddRenderer("Bare", nullptr);
+    EXPECT_EQ(bare->material().GetColor(), glm::vec4(1.0f)) << "no shared material: plain white";
+}
+
+TEST_F(RenderScene, OnlyTheMainTextureHasATextureScale) {
+    Material m;
+    m.name = "Plain";
+    LogCapture log;
+    m.SetTextureScale("_BumpMap", {2, 2});
+    EXPECT_TRUE(log.Contains(LogLevel::Warn, "Material \"Plain\": only \"_MainTex\" has a texture scale, not \"_BumpMap\""));
+    EXPECT_EQ(m.mainTextureScale, glm::vec2(1, 1));
+    EXPECT_EQ(m.GetTextureScale("_BumpMap"), glm::vec2(1, 1));
+}
+
 TEST_F(RenderScene, InactiveObjectsAndMissingMeshesAreNotDrawn) {
     MeshRenderer* shown = AddRenderer("Shown", nullptr);
     MeshRenderer* hidden = AddRenderer("Hidden", nullptr);
