@@ -76,6 +76,23 @@ def box_solid(m, centre, size, color):
     m.prism(bottom, top, color)
 
 
+def beam(m, p0, p1, width, color):
+    """A square bar of `width` from p0 to p1."""
+    d = [p1[i] - p0[i] for i in range(3)]
+    length = math.sqrt(sum(v * v for v in d))
+    d = [v / length for v in d]
+    ref = (0, 0, 1) if abs(d[2]) < 0.9 else (1, 0, 0)
+    a = [d[1] * ref[2] - d[2] * ref[1], d[2] * ref[0] - d[0] * ref[2], d[0] * ref[1] - d[1] * ref[0]]
+    la = math.sqrt(sum(v * v for v in a))
+    a = [v / la * width / 2 for v in a]
+    b = [d[1] * a[2] - d[2] * a[1], d[2] * a[0] - d[0] * a[2], d[0] * a[1] - d[1] * a[0]]
+
+    def corners(p):
+        return [tuple(p[i] + sa * a[i] + sb * b[i] for i in range(3)) for sa, sb in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+
+    m.prism(corners(p0), corners(p1), color)
+
+
 # --- gliders --------------------------------------------------------------------------
 
 WING_Y = 1.95   # keel height above the wheel centre: clear of a big wheel (1.8)
@@ -150,14 +167,10 @@ def glider_icon():
     for side in (1, -1):
         delta_half(side, DELTA_COLOURS, scale=0.62, m=m)
     frame = (0.25, 0.27, 0.34, 1)
-    # A-frame: two struts down to a control bar
+    # A-frame: two struts from the keel down to a control bar
     for side in (1, -1):
-        for t in range(5):
-            f0, f1 = t / 5, (t + 1) / 5
-            p0 = (side * 0.3 * f0, -0.45 * f0, 0.1)
-            p1 = (side * 0.3 * f1, -0.45 * f1, 0.1)
-            box_solid(m, ((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2, 0.1), (0.05, 0.11, 0.05), frame)
-    box_solid(m, (0, -0.45, 0.1), (0.66, 0.05, 0.05), frame)
+        beam(m, (0, -0.02, 0.1), (side * 0.3, -0.45, 0.1), 0.05, frame)
+    beam(m, (-0.33, -0.45, 0.1), (0.33, -0.45, 0.1), 0.05, frame)
     return m
 
 
@@ -388,7 +401,7 @@ def glider_pickup():
                 mesh_obj("Tick2", {"shape": "box", "size": [0.22, 0.03, 0.1]}, unlit(glow), position=[0.7, 0, 0]),
                 mesh_obj("Tick3", {"shape": "box", "size": [0.22, 0.03, 0.1]}, unlit(glow), position=[-0.7, 0, 0]),
                 particles("Rise", 211, rotation=[-90, 0, 0], texture="Texture/FX/spark", looping=True,
-                          rateOverTime=12, startLifetime=[0.8, 1.2], startSpeed=[0.6, 1.2], startSize=[0.12, 0.22],
+                          rateOverTime=18, startLifetime=[0.8, 1.2], startSpeed=[0.6, 1.2], startSize=[0.12, 0.22],
                           startColor=glow, shape="cone", coneAngle=5, shapeRadius=0.55,
                           colorOverLifetime=[[0, 1, 1, 1, 0], [0.3, 1, 1, 1, 1], [1, 1, 1, 1, 0]], maxParticles=20),
             ]},
@@ -512,16 +525,19 @@ def tilt_block():
     mark = unlit([1.0, 0.9, 0.2, 1])
     w, h, l = TILT_SIZE
     chevrons = [chevron(f"Chevron{k}", [0, h + 0.01, round(-0.45 + 0.45 * k, 3)], (0.12, 0.5), mark) for k in range(3)]
+    bars = [mesh_obj(f"Bar{k}", {"shape": "box", "size": [w - 0.2, 0.045, 0.02]}, mark,
+                     position=[0, round(h * (0.2 + 0.3 * k), 4), round(-l / 2 - 0.005, 4)]) for k in range(3)]
     return {
         "_note": f"{NOTE}: the tilting block's look: {w} x {h} x {l} m (x, y, z), standing on the road with "
-                 "its bottom centre at the origin, yellow chevrons on top pointing along +z.",
+                 "its bottom centre at the origin, yellow chevrons on top pointing along +z and yellow bars "
+                 "across its back face (-z), which stay bars when the block is stretched along y.",
         "name": "TiltBlock",
         "children": [
             mesh_obj("Block", {"shape": "roundedBox", "size": TILT_SIZE, "radius": 0.05, "segments": 2}, body,
                      position=[0, h / 2, 0]),
             mesh_obj("Stripe", {"shape": "box", "size": [w + 0.01, 0.08, l + 0.01]}, lit([0.98, 0.98, 1, 1]),
                      position=[0, round(h * 0.35, 4), 0]),
-        ] + chevrons,
+        ] + chevrons + bars,
     }
 
 
@@ -624,7 +640,8 @@ def preview_scene():
         at("Prefabs/Elements/SandSurface", 1.0, z=-5.5, scale=[1, 1, 6]),
         wheel(1.0, z=-3.0, y=SMALL_R + 0.02), at("Fx/SandFX", 1.0, z=-3.0, y=0.52),
         at("Prefabs/Elements/TiltBlock", -2.0, z=-4.0),
-        at("Prefabs/Elements/TiltBlock", -4.2, z=-4.5, rotation=[60, 0, 0]),
+        # stretched into a tall slab and turned 60 degrees forward: its back face is a ramp
+        at("Prefabs/Elements/TiltBlock", -4.6, z=-5.0, rotation=[60, 0, 0], scale=[1, 5, 0.6]),
     ]
     write("scenes/ElementsPreview", {
         "_note": f"{NOTE}: a look at the track elements' templates; not part of the game",
