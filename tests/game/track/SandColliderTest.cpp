@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Trace.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
@@ -19,6 +20,7 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/track/SandCollider.h"
 #include "tests/game/track/TrackFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace game::test {
 namespace {
@@ -249,6 +251,58 @@ TEST_F(SandTest, AWheelDestroyedInTheSandLeavesNothingBehind) {
     const engine::Ref<GameObject> fx = sand->_sandFx;
     Step();
     EXPECT_FALSE(fx) << "the spray goes with its piece";
+}
+
+TEST_F(SandTest, FieldsFromThePieceAndTheirDefaults) {
+    auto piece = MakeTemplate({{"name", "Piece"},
+                               {"children",
+                                {{{"name", "Tuned"}, {"components", {{{"type", "SandCollider"}, {"dragMin", 5}, {"dragMax", 1.5}}}}},
+                                 {{"name", "Plain"}, {"components", {{{"type", "SandCollider"}}}}}}}});
+    ASSERT_TRUE(piece);
+    GameObject* go = engine::Object::Instantiate(piece);
+    auto* tuned = go->transform().GetChild(0)->gameObject().GetComponent<SandCollider>();
+    auto* plain = go->transform().GetChild(1)->gameObject().GetComponent<SandCollider>();
+    ASSERT_TRUE(tuned && plain);
+    EXPECT_FLOAT_EQ(tuned->dragMin, 5.0f);
+    EXPECT_FLOAT_EQ(tuned->dragMax, 1.5f);
+    EXPECT_FLOAT_EQ(plain->dragMin, 3.0f);
+    EXPECT_FLOAT_EQ(plain->dragMax, 2.0f);
+    EXPECT_EQ(plain->_downForce, 5);
+}
+
+TEST_F(SandTest, EntryAndExitAreTracedWithTheDrag) {
+    std::vector<engine::TraceFields> seen;
+    const int id = engine::Trace::AddListener([&](std::string_view, const engine::TraceFields& f) { seen.push_back(f); },
+                                              "track");
+    MakeSand({0, 0, 0});
+    WheelControl* ai = MakeAi(2, {0, 0, 0});
+    ai->_wheelState = WheelState::MAX;
+    Step(3);
+    Place(ai, {0, 20, 0});
+    Step();
+    engine::Trace::RemoveListener(id);
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0]["element"], "SandCollider");
+    EXPECT_EQ(seen[0]["event"], "enter");
+    EXPECT_EQ(seen[0]["lane"], 2);
+    EXPECT_FLOAT_EQ(seen[0]["drag"].get<float>(), wheelDrag * 2.0f);
+    EXPECT_EQ(seen[1]["event"], "exit");
+    EXPECT_FLOAT_EQ(seen[1]["drag"].get<float>(), wheelDrag);
+}
+
+TEST_F(SandTest, AStepInTheSandDoesNotAllocate) {
+    SandCollider* sand = MakeSand({0, 0, 0});
+    WheelControl* ai = MakeAi(1, {0, 0, 0});
+    Step(2);
+    ASSERT_TRUE(sand->_sandFx);
+    EXPECT_EQ(rolltest::AllocationsOf([&] {
+                  for (int i = 0; i < 5; ++i) {
+                      ai->_wheelState = i % 2 ? WheelState::MAX : WheelState::MIN;
+                      sand->OnTriggerStay(ColliderOf(ai));
+                  }
+              }),
+              0);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // and the reset that closes the spring and stops a push-down half way.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/core/Trace.h"
 #include "engine/effects/Animator.h"
 #include "engine/effects/AnimatorController.h"
 #include "game/framework/Message.h"
@@ -164,6 +166,41 @@ TEST_F(SpringTest, APushDownOutlivingItsWheelOrSpringIsHarmless) {
     Run(1.0f);
     EXPECT_FLOAT_EQ(Vy(other), vy) << "the push-down went with its spring";
     Message::Send(MsgType::RACING_WHEEL_GAME_RESET);  // a destroyed spring no longer listens
+}
+
+TEST_F(SpringTest, FieldsFromThePieceAndTheirDefaults) {
+    auto piece = MakeTemplate(
+        {{"name", "Piece"},
+         {"children",
+          {{{"name", "Tuned"}, {"components", {{{"type", "SpringCollider"}, {"springForce", 900}, {"endForce", 40}}}}},
+           {{"name", "Plain"}, {"components", {{{"type", "SpringCollider"}}}}}}}});
+    ASSERT_TRUE(piece);
+    GameObject* go = engine::Object::Instantiate(piece);
+    auto* tuned = go->transform().GetChild(0)->gameObject().GetComponent<SpringCollider>();
+    auto* plain = go->transform().GetChild(1)->gameObject().GetComponent<SpringCollider>();
+    ASSERT_TRUE(tuned && plain);
+    EXPECT_FLOAT_EQ(tuned->springForce, 900.0f);
+    EXPECT_FLOAT_EQ(tuned->endForce, 40.0f);
+    EXPECT_FLOAT_EQ(plain->springForce, 5000.0f);
+    EXPECT_FLOAT_EQ(plain->endForce, 500.0f);
+    EXPECT_FLOAT_EQ(SpringCollider::_downTime, 0.5f);
+}
+
+TEST_F(SpringTest, LaunchAndPushDownAreTracedWithTheirLane) {
+    std::vector<std::string> seen;
+    const int id = engine::Trace::AddListener(
+        [&](std::string_view, const engine::TraceFields& f) {
+            seen.push_back(f["element"].get<std::string>() + " " + f["event"].get<std::string>() + " " +
+                           std::to_string(f["lane"].get<int>()));
+        },
+        "track");
+    MakeSpring();
+    WheelControl* ai = MakeAi(3, {0, 0, 20});
+    PassThrough(ai);
+    Message::Send(MsgType::REACH_END_ACCELERATE, 2);
+    Message::Send(MsgType::REACH_END_ACCELERATE, 3);
+    engine::Trace::RemoveListener(id);
+    EXPECT_EQ(seen, (std::vector<std::string>{"SpringCollider launch 3", "SpringCollider push_down 3"}));
 }
 
 }  // namespace
