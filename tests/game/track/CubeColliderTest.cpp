@@ -3,14 +3,19 @@
 // where it is drawn, and a reset lays it flat.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Euler.h"
+#include "engine/core/Object.h"
+#include "engine/core/Trace.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "game/framework/Message.h"
 #include "game/track/CubeCollider.h"
 #include "tests/game/track/TrackFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace game::test {
 namespace {
@@ -30,12 +35,13 @@ class CubeTest : public TrackTest {
 protected:
     // A solid block 1 x 0.2 x 2 m under a piece root at (0, 0, 30).
     CubeCollider* MakeBlock() {
-        GameObject* piece = GameObject::Create("TiltPiece");
-        piece->transform().SetPosition({0, 0, 30});
-        GameObject* go = GameObject::Create("Block", &piece->transform());
-        go->SetLayer(kBlockLayer);
-        go->AddComponent<engine::BoxCollider>()->size = {1.0f, 0.2f, 2.0f};
-        return go->AddComponent<CubeCollider>();
+        auto piece = MakeTemplate({{"name", "TiltPiece"},
+                                   {"children",
+                                    {{{"name", "Block"},
+                                      {"layer", kBlockLayer},
+                                      {"components", {{{"type", "BoxCollider"}, {"size", {1, 0.2, 2}}}, {{"type", "CubeCollider"}}}}}}}});
+        GameObject* go = engine::Object::Instantiate(piece, glm::vec3(0, 0, 30), glm::quat(1, 0, 0, 0));
+        return go->transform().GetChild(0)->gameObject().GetComponent<CubeCollider>();
     }
     // Something falling onto the block from 2 m above the tilted centre.
     GameObject* Drop(Toucher who) {
@@ -143,6 +149,35 @@ TEST_F(CubeTest, ResetLaysTheBlockFlatAndForgetsTheWheel) {
     EXPECT_FALSE(block->_wheel);
     Step();
     EXPECT_NEAR(TopAboveCentre(), kFlatTop, 0.01f);
+}
+
+TEST_F(CubeTest, TiltAndFlatAreTracedWithTheWheelsLane) {
+    std::vector<std::string> seen;
+    const int id = engine::Trace::AddListener(
+        [&](std::string_view, const engine::TraceFields& f) {
+            seen.push_back(f["element"].get<std::string>() + " " + f["event"].get<std::string>() + " " +
+                           std::to_string(f["lane"].get<int>()));
+        },
+        "track");
+    MakeBlock();
+    Drop(Toucher::BigWheel);
+    Run(1.0f);
+    Drop(Toucher::SmallWheel);
+    Run(1.0f);
+    engine::Trace::RemoveListener(id);
+    EXPECT_EQ(seen, (std::vector<std::string>{"CubeCollider tilt 1", "CubeCollider flat 1"}));
+}
+
+TEST_F(CubeTest, AStepOnTheBlockDoesNotAllocate) {
+    CubeCollider* block = MakeBlock();
+    GameObject* go = Drop(Toucher::SmallWheel);
+    Run(1.0f);
+    ASSERT_TRUE(block->_wheel);
+    engine::Collision collision(*go->GetComponent<engine::Collider>(), {}, glm::vec3(0.0f));
+    EXPECT_EQ(rolltest::AllocationsOf([&] {
+                  for (int i = 0; i < 5; ++i) block->OnCollisionStay(collision);
+              }),
+              0);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // (or a little backwards, just below 360) damped at once, and routines outliving the body.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Euler.h"
+#include "engine/core/Object.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/Collision.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/track/DontFall.h"
@@ -22,14 +25,15 @@ protected:
     // An upright board 1 x 2 x 0.1 m on a kinematic body at the origin, leaning `angle`
     // degrees about x, its first child 0.9 m up.
     DontFall* MakeBoard(float angle = 0.0f) {
-        GameObject* go = GameObject::Create("TipBoard");
-        go->transform().SetEulerAngles({angle, 0, 0});
-        GameObject::Create("Weight", &go->transform())->transform().SetLocalPosition({0, 0.9f, 0});
-        go->AddComponent<engine::BoxCollider>()->size = {1.0f, 2.0f, 0.1f};
-        body = go->AddComponent<engine::Rigidbody>();
-        body->isKinematic = true;
-        body->useGravity = false;
-        return go->AddComponent<DontFall>();
+        auto board = MakeTemplate({{"name", "TipBoard"},
+                                   {"components",
+                                    {{{"type", "BoxCollider"}, {"size", {1, 2, 0.1}}},
+                                     {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                                     {{"type", "DontFall"}}}},
+                                   {"children", {{{"name", "Weight"}, {"position", {0, 0.9, 0}}}}}});
+        GameObject* go = engine::Object::Instantiate(board, glm::vec3(0.0f), engine::EulerToQuat({angle, 0, 0}));
+        body = go->GetComponent<engine::Rigidbody>();
+        return go->GetComponent<DontFall>();
     }
     // What the physics would hand the board when `wheel` starts touching it.
     static void Touch(DontFall* board, WheelControl* wheel) {
@@ -121,6 +125,21 @@ TEST_F(DontFallTest, ARoutineOutlivingTheBodyTurnsNothing) {
     Step(10);
     EXPECT_FLOAT_EQ(Angle(board), angle);
     EXPECT_FALSE(board->_rigidboy);
+}
+
+TEST_F(DontFallTest, TheDampingIsTracedWithTheAngle) {
+    std::vector<engine::TraceFields> seen;
+    const int id = engine::Trace::AddListener([&](std::string_view, const engine::TraceFields& f) { seen.push_back(f); },
+                                              "track");
+    DontFall* board = MakeBoard(80.0f);
+    WheelControl* ai = MakeAi(1, {0, 10, 0});
+    Step();
+    Touch(board, ai);
+    engine::Trace::RemoveListener(id);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0]["element"], "DontFall");
+    EXPECT_EQ(seen[0]["event"], "damped");
+    EXPECT_NEAR(seen[0]["angle"].get<float>(), 80.0f, 1e-3f);
 }
 
 }  // namespace

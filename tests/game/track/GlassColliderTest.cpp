@@ -1,9 +1,12 @@
 // Glass panes: the first wheel shatters the pane once per race (burst on its name tag for
 // 2 s, pane gone), nothing else does, and a reset makes it whole to shatter again.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Object.h"
+#include "engine/core/Trace.h"
 #include "game/framework/Message.h"
 #include "game/track/GlassCollider.h"
 #include "tests/game/track/TrackFixture.h"
@@ -19,13 +22,14 @@ protected:
 
     // A pane trigger across the road at z 10 (2 x 2 x 0.2 m), inside a piece.
     GlassCollider* MakePane() {
-        GameObject* piece = GameObject::Create("GlassPiece");
-        GameObject* go = GameObject::Create("Pane", &piece->transform());
-        go->transform().SetPosition({0, 0, 10});
-        auto* box = go->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {2.0f, 2.0f, 0.2f};
-        return go->AddComponent<GlassCollider>();
+        auto piece = MakeTemplate(
+            {{"name", "GlassPiece"},
+             {"children",
+              {{{"name", "Pane"},
+                {"position", {0, 0, 10}},
+                {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 0.2}}}, {{"type", "GlassCollider"}}}}}}}});
+        GameObject* go = engine::Object::Instantiate(piece);
+        return go->transform().GetChild(0)->gameObject().GetComponent<GlassCollider>();
     }
     // A wheel rolling at 10 m/s from z 0 through the pane.
     WheelControl* Roll(int lane) {
@@ -111,6 +115,24 @@ TEST_F(GlassTest, WithoutABurstTemplateThePaneStillShattersAndSaysWhy) {
     EXPECT_EQ(Bursts(ai), 0u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warn,
                              "GlassCollider: no glassEff template in the AssetPrefabsManager; no burst"));
+}
+
+TEST_F(GlassTest, EachShatterIsTracedWithTheWheelsLane) {
+    std::vector<std::string> seen;
+    const int id = engine::Trace::AddListener(
+        [&](std::string_view, const engine::TraceFields& f) {
+            seen.push_back(f["element"].get<std::string>() + " " + f["event"].get<std::string>() + " " +
+                           std::to_string(f["lane"].get<int>()));
+        },
+        "track");
+    MakePane();
+    Roll(2);
+    Run(2.0f);
+    Message::Send(MsgType::RACING_WHEEL_GAME_RESET);
+    Roll(3);
+    Run(2.0f);
+    engine::Trace::RemoveListener(id);
+    EXPECT_EQ(seen, (std::vector<std::string>{"GlassCollider shatter 2", "GlassCollider shatter 3"}));
 }
 
 }  // namespace
