@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FindObjects.h"
+#include "engine/core/Trace.h"
 #include "game/framework/Message.h"
 #include "game/track/BoardReset.h"
 #include "game/track/BridgeControl.h"
@@ -106,6 +107,38 @@ TEST_F(BridgeTest, EveryReplayLeavesOneFreshCopyPerLaneWithNothingOfTheOldState)
         }
         EXPECT_TRUE(gc.onBridge);
     }
+}
+
+TEST_F(BridgeTest, StartsRemovalsAndBoardResetsAreTraced) {
+    std::vector<std::string> seen;
+    const int id = engine::Trace::AddListener(
+        [&](std::string_view, const engine::TraceFields& f) {
+            if (f["element"] == "BoardReset") {
+                seen.push_back("BoardReset " + f["event"].get<std::string>());
+            } else {
+                seen.push_back(f["element"].get<std::string>() + " " + f["event"].get<std::string>() + " " +
+                               std::to_string(f["z"].get<float>()));
+            }
+        },
+        "track");
+    StartRace();
+    Step();
+    Replay();
+    engine::Trace::RemoveListener(id);
+    std::sort(seen.begin(), seen.end());
+    // Per lane: the bridges at z 0 and 65 started twice (built, then rebuilt), removed once;
+    // the old boards heard the reset before they went.
+    std::vector<std::string> expected;
+    for (int lane = 0; lane < 4; ++lane) {
+        for (const float z : {0.0f, 65.0f}) {
+            expected.push_back("BoardReset reset");
+            expected.push_back("BridgeControl bridge " + std::to_string(z));
+            expected.push_back("BridgeControl bridge " + std::to_string(z));
+            expected.push_back("BridgeControl remove " + std::to_string(z));
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
