@@ -1,9 +1,12 @@
 """Levels 1-50: the piece list of every level.
 
-Levels 1-5 each teach one idea and are short; from level 6 the ideas are mixed and the
-track grows to about 750 m (some 40 s of racing). Every level from 4 on needs both sizes:
-big on open road and at charge pickups, small under bars, through tunnels and gates and in
-the air over pits.
+Levels 1-5 each teach one idea and are short; levels 6-13 bring in the track elements one
+at a time (sand, springs, the glider pickup, the glide ramp, the tilting block, glass,
+tipping and loose boards, bridges), each alone between stretches of open road with one
+charge pickup; from level 14 every idea is mixed and the track grows to about 760 m (some
+40 s of racing). Every level from 4 on needs both sizes: big on open road, in sand, at
+charge pickups, glass and tilting blocks, small under bars, through tunnels and gates and
+in the air over pits, off springs and into gliders.
 """
 
 import random
@@ -20,7 +23,15 @@ FEATURES = {
     "pickup": [("PickupStraight30", 5), ("PickupBoost30", 5), ("PickupBar36", 7), ("PickupJump50", 11)],
     "boost": [("Boost20", 2), ("BoostStrong20", 6), ("BoostPair40", 6)],
     "open": [(name, 1) for name in OPEN if name != "Valley60"] + [("Valley60", 8)],
+    "sand": [("Sand30", 6), ("SandLong60", 16), ("SandBar40", 18), ("SandSpring40", 22)],
+    "air": [("Spring30", 7), ("GliderPickup40", 8), ("GlideRamp50", 9), ("SpringPit40", 15),
+            ("SpringSand40", 17), ("GliderGap80", 20), ("GlideRampLong70", 24), ("SpringDouble60", 26)],
+    "tilt": [("TiltBlock30", 10), ("TiltBoost40", 17)],
+    "glass": [("Glass20", 11), ("GlassPlate30", 16), ("GlassBar30", 19)],
+    "bridge": [("Bridge30", 13), ("Bridge40", 13), ("Bridge50", 21), ("Bridge60", 25), ("TipBoard40", 14),
+               ("LooseBoards30", 14)],
 }
+FEATURES["pickup"] += [("SandPickup40", 18), ("GlassPickup30", 20), ("PickupGlide60", 23)]
 
 # Authored first levels: one idea each.
 FIRST = {
@@ -41,13 +52,33 @@ FIRST = {
         "Straight30", "PickupStraight30", "Straight20", "PickupStraight30", "Straight40", "End"],
 }
 
+# Levels 6-13: one new element each, alone, with one charge pickup.
+FIRST.update({
+    6: ["Straight40", "Sand30", "Straight30", "PickupStraight30", "Straight20", "SandLong60", "Straight30",
+        "Sand30", "Straight20", "End"],
+    7: ["Straight40", "Spring30", "Straight30", "PickupStraight30", "Straight20", "Spring30", "Straight30",
+        "Spring30", "Straight20", "End"],
+    8: ["Straight40", "GliderPickup40", "Straight30", "PickupStraight30", "Straight20", "GliderPickup40",
+        "Straight30", "End"],
+    9: ["Straight40", "GlideRamp50", "Straight30", "PickupStraight30", "Straight20", "GlideRamp50", "Straight30",
+        "End"],
+    10: ["Straight40", "TiltBlock30", "Straight30", "PickupStraight30", "Straight20", "TiltBlock30", "Straight30",
+         "TiltBlock30", "Straight20", "End"],
+    11: ["Straight40", "Glass20", "Straight30", "PickupStraight30", "Straight20", "Glass20", "Straight30",
+         "Glass20", "Straight20", "End"],
+    12: ["Straight40", "TipBoard40", "Straight30", "PickupStraight30", "Straight20", "LooseBoards30", "Straight30",
+         "TipBoard40", "Straight20", "End"],
+    13: ["Straight40", "Bridge30", "Straight30", "PickupStraight30", "Straight20", "Bridge40", "Straight30",
+         "Bridge50", "Straight20", "End"],
+})
+
 # Levels 1-3 are single-piece levels: whole-track templates in the scene's roadList.
 SINGLE_PIECE = (1, 2, 3)
 
 
 def target_length(level):
-    """Metres of road before the end piece: ~320 m at level 6 rising to ~740 m at 50."""
-    return round(320 + (740 - 320) * (level - 6) / 44)
+    """Metres of road before the end piece: ~420 m at level 14 rising to ~760 m at 50."""
+    return round(420 + (760 - 420) * (level - 14) / 36)
 
 
 def generate(level, lengths):
@@ -55,7 +86,8 @@ def generate(level, lengths):
     breathers between them that get rarer as levels rise."""
     rng = random.Random(1000 + level)
     pools = {kind: [n for n, first in items if first <= level] for kind, items in FEATURES.items()}
-    cycle = ["small", "pickup", "open", "jump", "small", "boost", "pickup", "open", "small", "jump"]
+    cycle = ["small", "pickup", "sand", "open", "jump", "air", "small", "boost", "pickup", "tilt", "glass", "open",
+             "bridge", "small", "jump", "air"]
     rng.shuffle(cycle)
     # 40 m of open road first: the start boost, then the first idea
     pieces = ["Straight40"]
@@ -67,7 +99,7 @@ def generate(level, lengths):
     counts = {k: 0 for k in pools}
 
     def lacking():
-        return [k for k, n in (("pickup", 2), ("small", 2)) if counts[k] < n]
+        return [k for k, n in (("pickup", 2), ("small", 2), ("air", 1)) if counts[k] < n]
 
     while total < goal - 30 or lacking():
         kind = cycle[(len(pieces) + level) % len(cycle)]

@@ -2,8 +2,8 @@
 
 A piece is one lane of road along +z from z = 0 to z = length, with its road surface at
 y = 0 at both ends so that pieces chain in any order. The id is the piece's index in the
-race scene's lstAllRoad list. Ids 51, 52, 54 and 55 are bridges; ids after the last one
-here are free for gliders, sand, springs, glass and boards.
+race scene's lstAllRoad list. Ids 29-50 carry the track elements and 51, 52, 54 and 55
+are the bridges (track_element_pieces).
 """
 
 import math
@@ -116,6 +116,9 @@ def catalogue():
     P.append(Piece(28, "DipBar50", 50, dip + [g.bar("Bar", 28, floor_y=-2)],
                    "bar at the bottom of a dip: small down, big up"))
 
+    import track_element_pieces  # noqa: E402 (it builds on this module's helpers)
+    P += track_element_pieces.pieces()
+
     for i, p in enumerate(P):
         assert p.id == i, f"piece ids must run 0..n-1 without gaps ({p.name})"
     return P
@@ -143,6 +146,8 @@ def piece_template(p):
     root = {"name": p.name, "_note": f"piece {p.id}, {p.length} m: {p.asks}"}
     if p.tag:
         root["tag"] = p.tag
+    if getattr(p, "root_components", None):
+        root["components"] = p.root_components
     if p.end:
         end_line, key_z, key_y, accel = p.end
         # child 0 the road, child 1 the end line, child 2 the key position
