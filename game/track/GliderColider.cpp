@@ -148,6 +148,9 @@ void GliderColider::DestoryFx() {
                            .OnUpdate([this](float force) { PushDown(force); })
                            .SetTarget(*this);
         _glidingOver = true;
+        // Ended also when the final acceleration cut the rise short: no new glider is hung
+        // on a wheel still above `height`.
+        _jumping = false;
         SetAnimatorBool(_glider.get(), "over");
         engine::Object::Destroy(_glider, kFxLinger);
         TrackTrace(kElement, "end", _wheel.get(), {{"down_force", downForce}});

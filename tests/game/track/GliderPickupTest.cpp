@@ -176,6 +176,24 @@ INSTANTIATE_TEST_SUITE_P(Ends, PickupEndTest,
                                            EndCase{"final_acceleration", true, PushDownOf(500.0f)}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(PickupTest, AFinalAccelerationDuringTheRiseEndsItForGood) {
+    WheelPlayer* player = Player();
+    GliderColider* pickup = MakePickup();
+    pickup->endForce = 0.0f;  // no push-down: the wheel stays above the height
+
+    Enter(pickup, player);
+    ASSERT_TRUE(StepUntil([&] { return pickup->_initfxOver; }));
+    ASSERT_TRUE(pickup->_jumping);
+    Message::Send(MsgType::REACH_END_ACCELERATE, Payload(0));
+    EXPECT_TRUE(pickup->_glidingOver);
+    EXPECT_EQ(Vel(player).y, 0.0f);
+
+    Run(2.0f);
+    EXPECT_GT(Pos(player).y, kHeight);
+    EXPECT_EQ(TagChildren(player), 0) << "no new glider or effect";
+    EXPECT_FALSE(pickup->_tweenerIdle.IsActive()) << "and no glide";
+}
+
 TEST_F(PickupTest, AnotherLanesFinalAccelerationLeavesTheGlideAlone) {
     WheelControl* ai = Ai(1);
     GliderColider* pickup = MakePickup();
