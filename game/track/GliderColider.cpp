@@ -36,7 +36,7 @@ void GliderColider::OnDestroy() {
     TimeManager::Remove(this);
     // The tweens are bound to this pickup and die with it. A body left mid-glide gets its
     // own constraints back rather than staying height-locked.
-    if (_tweenerIdle.IsActive() && _rigidbody) _rigidbody->constraints = _orginalConstraint;
+    if (heightLocked_ && _rigidbody) _rigidbody->constraints = _orginalConstraint;
     if (_glider) engine::Object::Destroy(_glider);
     if (_perfectEff) engine::Object::Destroy(_perfectEff);
 }
@@ -119,6 +119,7 @@ void GliderColider::Gliding() {
     _jumping = false;
     // Wheels never have their height locked before a glide, so this adds the lock (4).
     _rigidbody->constraints = _orginalConstraint | engine::RigidbodyConstraints::FreezePositionY;
+    heightLocked_ = true;
     const float y = _rigidbody->position().y;
     _tweenerIdle = engine::Tweens::To(y, y, continueTime)
                        .OnUpdate([this](float value) { HoldHeight(value); })
@@ -139,6 +140,7 @@ void GliderColider::DestoryFx() {
     if (_glider) {
         if (_rigidbody) {
             _rigidbody->constraints = _orginalConstraint;
+            heightLocked_ = false;
             glm::vec3 v = _rigidbody->velocity();
             v.y = 0.0f;
             _rigidbody->SetVelocity(v);

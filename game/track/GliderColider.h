@@ -84,6 +84,7 @@ private:
     void PushDown(float force); // push-down tween update
 
     std::shared_ptr<const engine::Template> gliderTemplate_;  // loaded at the first glider
+    bool heightLocked_ = false;  // Gliding locked the body's height and nothing restored it yet
     bool subscribed_ = false;
 };
 

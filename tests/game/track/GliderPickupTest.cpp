@@ -383,6 +383,61 @@ TEST_F(PickupTest, AWheelRollingIntoTheVolumeIsLaunched) {
     EXPECT_NEAR(Vel(ai).y, kLaunchSpeed, 1e-5f);
 }
 
+struct GoneCase {
+    const char* name;
+    float afterGlider;  // seconds from the glider until something is destroyed; < 0: after the glide ended
+    bool wheelAndTag;   // the race removes the wheel with its name tag, else the pickup goes
+};
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class PickupGoneTest : public PickupTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(PickupGoneTest, CallbacksOutliveTheWheelOrThePickup) {
+    const GoneCase& c = GetParam();
+    WheelPlayer* player = Player();
+    BodyOf(player).constraints = C::FreezeRotation;
+    GliderColider* pickup = MakePickup();
+    engine::Ref<GliderColider> pickupRef(pickup);
+    engine::LogCapture log;
+
+    Enter(pickup, player);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(pickup->_glider); }));
+    if (c.afterGlider >= 0.0f) {
+        Run(c.afterGlider);
+    } else {
+        ASSERT_TRUE(StepUntil([&] { return pickup->_glidingOver; }));
+        Step(5);
+    }
+    if (c.wheelAndTag) {
+        engine::Object::Destroy(player->_rankingName);
+        engine::Object::Destroy(&player->gameObject());
+        control->_wheel = nullptr;
+    } else {
+        engine::Object::Destroy(&pickup->gameObject());
+    }
+    Run(3.0f);
+    if (c.wheelAndTag) {
+        Message::Send(MsgType::REACH_END_ACCELERATE, Payload(0));
+        Message::Send(MsgType::RACING_WHEEL_GAME_RESET);
+        Step();
+        EXPECT_TRUE(pickupRef);
+    } else {
+        EXPECT_FALSE(pickupRef);
+        EXPECT_EQ(TagChildren(player), 0) << "its glider and effect went with it";
+        EXPECT_EQ(BodyOf(player).constraints, C::FreezeRotation) << "no height lock is left behind";
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PickupGoneTest,
+                         ::testing::Values(GoneCase{"wheel_before_the_push", 0.1f, true},
+                                           GoneCase{"wheel_while_gliding", 1.3f, true},
+                                           GoneCase{"wheel_while_pushed_down", -1.0f, true},
+                                           GoneCase{"pickup_before_the_push", 0.1f, false},
+                                           GoneCase{"pickup_while_gliding", 1.3f, false},
+                                           GoneCase{"pickup_while_pushing_down", -1.0f, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(PickupTest, TheTraceNamesEveryStep) {
     WheelControl* ai = Ai(1);
     GliderColider* pickup = MakePickup();

@@ -264,6 +264,51 @@ TEST_F(RampTest, AResetTakesTheGliderOnlyAndTheGlideGoesOn) {
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ramp->_glider); }));
 }
 
+struct GoneCase {
+    const char* name;
+    bool gliding;       // destroyed during the glide, else during the rise
+    bool wheelAndTag;   // the race removes the wheel with its name tag, else the ramp goes
+};
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class RampGoneTest : public RampTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(RampGoneTest, CallbacksOutliveTheWheelOrTheRamp) {
+    const GoneCase& c = GetParam();
+    WheelPlayer* player = Player();
+    GlidingCollider* ramp = MakeRamp(2.5f);
+    engine::Ref<GlidingCollider> rampRef(ramp);
+    engine::LogCapture log;
+
+    Enter(ramp, player);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ramp->_perfectEff); }));
+    if (c.gliding) {
+        ASSERT_TRUE(UntilGlide(ramp));
+        Step(5);
+    }
+    engine::Ref<GameObject> glider = ramp->_glider;
+    if (c.wheelAndTag) {
+        engine::Object::Destroy(player->_rankingName);
+        engine::Object::Destroy(&player->gameObject());
+        control->_wheel = nullptr;
+    } else {
+        engine::Object::Destroy(&ramp->gameObject());
+    }
+    Run(3.0f);
+    Message::Send(MsgType::RACING_WHEEL_GAME_RESET);
+    Step();
+    EXPECT_EQ(static_cast<bool>(rampRef), c.wheelAndTag);
+    EXPECT_FALSE(glider) << "a free glider does not stay behind";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RampGoneTest,
+                         ::testing::Values(GoneCase{"wheel_while_rising", false, true},
+                                           GoneCase{"wheel_while_gliding", true, true},
+                                           GoneCase{"ramp_while_rising", false, false},
+                                           GoneCase{"ramp_while_gliding", true, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(RampTest, TheTraceNamesEveryStep) {
     WheelControl* ai = Ai(2);
     GlidingCollider* ramp = MakeRamp(0.8f);
