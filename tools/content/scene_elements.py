@@ -12,7 +12,7 @@ behaviours; the track pieces nest these with {"template": ...} and add their own
   Prefabs/Elements/Board        tipping board (a standing plank)
   Prefabs/Elements/BridgeRail   2 m of bridge hand rail (posts at both ends)
   Prefabs/Elements/BridgeBoard  one bridge / loose board across the lane
-  Animators/Glider5, Glider0, SpringPad, Animators/GlowSpin
+  Animators/Glider5, Glider0, SpringPad, GlowSpin, GliderHover
   Meshes/Glider/*               wing and icon meshes
   Texture/Elements/Sand         tileable sand texture
 Run from anywhere: python3 tools/content/scene_elements.py
@@ -95,7 +95,7 @@ def beam(m, p0, p1, width, color):
 
 # --- gliders --------------------------------------------------------------------------
 
-WING_Y = 1.95   # keel height above the wheel centre: clear of a big wheel (1.8)
+WING_Y = 2.25   # keel height above the wheel centre: clear of a big wheel's top (1.8)
 
 # Hang glider: a delta of sail panels fanning from the nose; each half is its own mesh, so
 # the animator can fold the halves up about the keel.
@@ -106,7 +106,7 @@ DELTA_COLOURS = [(1.0, 0.45, 0.08, 1), (1.0, 0.86, 0.12, 1)]
 
 
 DELTA_DIHEDRAL = 8    # degrees the halves rise towards the tips: from behind the sail shows as a V
-SAIL_PITCH = 14       # degrees nose down, so a camera just above the glider sees the top of the sail
+SAIL_PITCH = -14      # degrees nose up: tilts the top of the sail towards the chase camera behind it
 
 
 def lift(p, side):
@@ -165,7 +165,7 @@ def glider_icon():
     A-frame, in the glider pickup's colours."""
     m = MeshBuilder()
     for side in (1, -1):
-        delta_half(side, DELTA_COLOURS, scale=0.62, m=m)
+        delta_half(side, DELTA_COLOURS, scale=0.75, m=m)
     frame = (0.25, 0.27, 0.34, 1)
     # A-frame: two struts from the keel down to a control bar
     for side in (1, -1):
@@ -227,7 +227,7 @@ def glider5():
     bar_y = 0.62
     return {
         "_note": f"{NOTE}: the glider pickup's hang glider. Parented to a wheel's name tag at local zero "
-                 "(the wheel centre); the wing's keel rides 1.95 m above it, clear of a big wheel. Child "
+                 "(the wheel centre); the wing's keel rides 2.25 m above it, clear of a big wheel. Child "
                  "Model carries the Animator (Animators/Glider5, bool over: fold and shrink).",
         "name": "Glider5",
         "children": [{
@@ -265,7 +265,7 @@ def glider0():
             lines.append(strut(f"Line{k}{j}", p0, [round(x, 4), round(y, 4), 0], 0.025, line))
     return {
         "_note": f"{NOTE}: the glide ramp's paraglider, a free object the ramp moves to the wheel centre "
-                 "every step; the arched canopy tops out 2.3 m above it. Child Model carries the Animator "
+                 "every step; the arched canopy tops out 2.6 m above it. Child Model carries the Animator "
                  "(Animators/Glider0, bool over: fold and shrink).",
         "name": "Glider0",
         "children": [{
@@ -365,6 +365,23 @@ def sand_surface():
 
 # --- glider pickup --------------------------------------------------------------------
 
+ICON_PITCH = -30  # degrees nose up: the chase camera behind and above the pickup sees the top of its sail
+
+
+def hover_animator():
+    # the icon hovers with its sail tilted towards the camera and sways a little, never edge-on
+    p = ICON_PITCH
+    write("Animators/GliderHover", {
+        "_note": f"{NOTE}: the glider pickup's floating icon",
+        "states": [{"name": "Hover", "length": 2.4, "loop": True, "tracks": [
+            {"property": "localEulerAngles", "keys": [[0, p, 0, 0], [0.6, p, 18, -8], [1.2, p, 0, 0], [1.8, p, -18, 8],
+                                                      [2.4, p, 0, 0]]},
+            {"property": "localPosition", "keys": [[0, 0, 0, 0], [0.6, 0, 0.12, 0], [1.2, 0, 0, 0], [1.8, 0, 0.12, 0],
+                                                   [2.4, 0, 0, 0]]},
+        ]}],
+    })
+
+
 def glow_animator():
     write("Animators/GlowSpin", {
         "_note": f"{NOTE}: the glider pickup's glowing ring: a slow turn and a gentle pulse",
@@ -384,11 +401,11 @@ def glider_pickup():
                  "road and its sparkles) is deactivated with it. Origin on the road at the lane centre.",
         "name": "GliderPickup",
         "children": [
-            {"name": "Float", "position": [0, 1.05, 0], "rotation": [0, 0, 0], "children": [
+            {"name": "Float", "position": [0, 1.1, 0], "children": [
                 {"name": "Icon", "components": [
                     {"type": "MeshFilter", "mesh": "Meshes/Glider/Icon"},
                     {"type": "MeshRenderer", "material": lit([1, 1, 1, 1])},
-                    {"type": "Animator", "controller": "Animators/PickupSpin"}]},
+                    {"type": "Animator", "controller": "Animators/GliderHover"}]},
             ]},
             {"name": "GlowCircle", "position": [0, 0.03, 0], "components": [
                 {"type": "Animator", "controller": "Animators/GlowSpin"}], "children": [
@@ -661,6 +678,7 @@ if __name__ == "__main__":
     write("Fx/SandFX", sand_fx())
     write("Prefabs/Elements/SandSurface", sand_surface())
     glow_animator()
+    hover_animator()
     write("Prefabs/Elements/GliderPickup", glider_pickup())
     spring_animator()
     write("Prefabs/Elements/Spring", spring())
