@@ -25,6 +25,10 @@ A case is a JSON object:
       each passes every "all" COND; each steady PATH stays within TOL of its first value;
       the trend PATH ends above ("up") or below ("down") where it started.
 
+Any "count" or "samples" expectation may carry "known_fault": "what is wrong": a fault
+reported and not yet fixed. Its failure is printed as a known fault and the case passes;
+once it no longer fails, the case fails until the mark is removed.
+
 MATCH is an object of PATH: value that an entry must have (e.g. {"kind": "track",
 "event": "launch"}). PATH is a dotted field path, list positions by number ("pos.1" is y).
 COND is [PATH, OP, VALUE] or [PATH, "~", VALUE, TOL] with OP one of == != < <= > >= ~;
@@ -73,6 +77,7 @@ class Checker:
         self.named = {}         # name -> index into entries
         self.cursor = -1        # index of the last "then" entry
         self.failures = []
+        self.known = []         # failures of expectations marked "known_fault"
 
     # --- values and conditions --------------------------------------------------------------
 
@@ -205,7 +210,10 @@ class Checker:
 
     def run(self, expectations):
         for number, exp in enumerate(expectations, 1):
+            before = len(self.failures)
             if "then" in exp:
+                if "known_fault" in exp:
+                    raise CaseError(f"expectation {number}: a \"then\" cannot be a known fault")
                 if not self.check_then(number, exp):
                     break  # later expectations read on from this entry
             elif "count" in exp:
@@ -214,6 +222,12 @@ class Checker:
                 self.check_samples(number, exp)
             else:
                 raise CaseError(f"expectation {number} needs \"then\", \"count\" or \"samples\": {exp}")
+            if "known_fault" in exp:
+                if len(self.failures) > before:
+                    self.known.extend(self.failures[before:])
+                    del self.failures[before:]
+                else:
+                    self.fail(number, exp, "the known fault no longer shows: drop \"known_fault\" from the case")
         return self.failures
 
 
@@ -221,12 +235,14 @@ def check_trace(trace_path, case, case_name):
     with open(trace_path) as f:
         lines = f.read().splitlines()
     entries = [json.loads(line) for line in lines]
-    failures = Checker(entries, lines).run(case.get("expect", []))
-    for number, exp, reason, at in failures:
-        print(f"FAIL {case_name}: expectation {number} {json.dumps(exp)}: {reason}", file=sys.stderr)
-        for i in at:
-            if 0 <= i < len(lines):
-                print(f"    {Checker(entries, lines).line(i)}", file=sys.stderr)
+    checker = Checker(entries, lines)
+    failures = checker.run(case.get("expect", []))
+    for label, found in (("known fault", checker.known), ("FAIL", failures)):
+        for number, exp, reason, at in found:
+            print(f"{label} {case_name}: expectation {number} {json.dumps(exp)}: {reason}", file=sys.stderr)
+            for i in at:
+                if 0 <= i < len(lines):
+                    print(f"    {checker.line(i)}", file=sys.stderr)
     return not failures
 
 

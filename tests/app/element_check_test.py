@@ -71,6 +71,11 @@ CASES = [
     ("too few samples", [{"samples": {"kind": "wheel"}, "where": [["pos.2", ">", 99]]}],
      ["0 samples, expected at least 1"]),
     ("a field the entry lacks", [then("launch", check=[["radius", ">", 1]])], ["no field radius"]),
+    ("a known fault that shows passes", [
+        {"samples": {"kind": "wheel"}, "all": [["pos.1", ">=", 3.9]], "known_fault": "falls"}], None),
+    ("a known fault that no longer shows fails", [
+        {"count": {"kind": "race_end"}, "is": 1, "known_fault": "two race ends"}],
+     ["the known fault no longer shows"]),
 ]
 
 # Case mistakes are told apart from failed expectations.
@@ -79,6 +84,7 @@ BAD_CASES = [
     ("unknown operator", [then("glide", check=[["pos.1", "=>", 1]])], "unknown condition operator"),
     ("unknown expectation", [{"expect": 1}], "needs \"then\", \"count\" or \"samples\""),
     ("range bound never named", [{"count": {"kind": "wheel"}, "from": "later", "is": 0}], "range bound 'later'"),
+    ("a then marked as a known fault", [dict(then("glide"), known_fault="x")], "cannot be a known fault"),
 ]
 
 
