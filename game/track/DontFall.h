@@ -10,6 +10,8 @@ class Rigidbody;
 
 namespace game {
 
+class WheelControl;
+
 class DontFall : public engine::Behaviour {
 public:
     static constexpr float kStopAngle = 78.0f;     // world Euler x (degrees) where turning ends
@@ -18,8 +20,9 @@ public:
     engine::Ref<engine::Rigidbody> _rigidboy;  // its own body
 
     // The turning routine: a fixed step of 20 x frame time x the model's wheelRotate
-    // degrees per frame, until the board leans kStopAngle or more.
-    engine::Routine Rotates();
+    // degrees per frame, until the board leans kStopAngle or more. `toucher` is the wheel
+    // whose touch started it, if any (named in the trace only).
+    engine::Routine Rotates(engine::Ref<WheelControl> toucher = {});
 
     void Start() override;
     void OnCollisionEnter(engine::Collision& collision) override;

@@ -139,6 +139,7 @@ TEST_F(DontFallTest, TheDampingIsTracedWithTheAngle) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0]["element"], "DontFall");
     EXPECT_EQ(seen[0]["event"], "damped");
+    EXPECT_EQ(seen[0]["lane"], 1) << "the wheel whose touch started the turning";
     EXPECT_NEAR(seen[0]["angle"].get<float>(), 80.0f, 1e-3f);
 }
 
