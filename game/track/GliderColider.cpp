@@ -43,8 +43,12 @@ void GliderColider::OnDestroy() {
 
 void GliderColider::OnTriggerEnter(engine::Collider& other) {
     PickGlider();
-    _wheel = other.gameObject().GetComponentInParent<WheelControl>();
-    if (_wheel && !_jumping && _number == -1) {
+    // Something that is no wheel (a loose board, a cube) hides the pickup but leaves the
+    // launched wheel recorded: its glide still needs it.
+    WheelControl* wheel = other.gameObject().GetComponentInParent<WheelControl>();
+    if (!wheel) return;
+    _wheel = wheel;
+    if (!_jumping && _number == -1) {
         _number = _wheel->runWayNumber;
         Jump();
     }

@@ -32,8 +32,11 @@ void GlidingCollider::OnDestroy() {
 }
 
 void GlidingCollider::OnTriggerEnter(engine::Collider& other) {
-    _wheel = other.gameObject().GetComponentInParent<WheelControl>();
-    if (_wheel) Jump();
+    // Something that is no wheel leaves the wheel of a running glide recorded.
+    WheelControl* wheel = other.gameObject().GetComponentInParent<WheelControl>();
+    if (!wheel) return;
+    _wheel = wheel;
+    Jump();
 }
 
 void GlidingCollider::Jump() {

@@ -271,6 +271,23 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"only_a_stone", {"stone"}, false, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(PickupTest, SomethingElseEnteringDuringTheRiseDoesNotSpoilTheGlide) {
+    WheelControl* ai = Ai(1);
+    BodyOf(ai).constraints = C::FreezeRotation;
+    engine::Collider* stone = MakeStone();
+    GliderColider* pickup = MakePickup();
+
+    Enter(pickup, ai);
+    Step(2);
+    Enter(pickup, *stone);
+    ASSERT_TRUE(UntilGlide(ai));
+    EXPECT_EQ(pickup->_wheel.get(), ai);
+    ASSERT_TRUE(pickup->_glider);
+    EXPECT_EQ(pickup->_glider->transform().parent(), &ai->_rankingName->transform());
+    ASSERT_TRUE(StepUntil([&] { return pickup->_glidingOver; }));
+    EXPECT_EQ(BodyOf(ai).constraints, C::FreezeRotation);
+}
+
 TEST_F(PickupTest, ASecondWheelAfterTheGlideIsNotLaunchedEither) {
     WheelControl* first = Ai(1);
     WheelControl* second = Ai(2);

@@ -91,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(Entries, RampLaunchTest,
                          ::testing::Values(LaunchCase{"same_wheel", true}, LaunchCase{"another_wheel", false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(RampTest, SomethingElseEnteringLaunchesNothingAndKeepsTheGlide) {
+    WheelControl* ai = Ai(1);
+    engine::Collider* stone = MakeStone();
+    GlidingCollider* ramp = MakeRamp(0.8f);
+
+    Enter(ramp, ai);
+    Step(2);
+    ramp->OnTriggerEnter(*stone);
+    ASSERT_TRUE(UntilGlide(ramp));
+    EXPECT_EQ(ramp->_wheel.get(), ai);
+    Step(10);
+    EXPECT_GT(Vel(ai).z, 0.0f) << "pushed";
+}
+
 TEST_F(RampTest, TheGliderIsAFreeObjectFollowingTheWheelFromAboveTheHeight) {
     WheelControl* ai = Ai(1);
     GlidingCollider* ramp = MakeRamp(0.8f);
