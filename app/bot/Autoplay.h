@@ -8,9 +8,10 @@
 //   hold   presses once the race runs and holds until the wheel stops;
 //   smart  looks at the road as a player does and reacts after a person's delay (SmartEyes
 //          sees, SmartJudge chooses): small when a "scene" obstacle is coming up on its
-//          lane, while flying, just before a spring and past the end line (it flies farther
-//          into the finish slots); big on open road, next to a charge pickup, in sand, at a
-//          tilting block (it tips into a ramp) and while a glider holds it level;
+//          lane, while flying, before a spring, glider pickup or glide ramp (it rises higher)
+//          and past the end line (it flies farther into the finish slots); big on open road,
+//          next to a charge pickup, in sand, at a tilting block (it tips into a ramp), at
+//          glass (it smashes it), on boards and bridges and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>

@@ -106,10 +106,12 @@ void RoadSense::LookForElements(const WheelView& wheel, float reach, ElementsAhe
     out = ElementsAhead{};
     const float back = wheel.position.z - wheel.radius;
     const float front = wheel.position.z + wheel.radius;
-    // One sphere around the stretch from the wheel's back to `reach` past its front; the
-    // lane's layer keeps the other lanes out, and each hit's own extent says where it lies.
-    const float half = 0.5f * (front + reach - back) + 0.5f;
-    const glm::vec3 centre{wheel.position.x, wheel.position.y, 0.5f * (back + front + reach)};
+    // One sphere around the stretch from the wheel's back to `reach` past its front, from
+    // below the road to above a grown wheel (a block hanging at its top); the lane's layer
+    // keeps the other lanes out, and each hit's own extent says where along z it lies.
+    const float ground = wheel.position.y - wheel.radius;
+    const float half = std::max(0.5f * (front + reach - back) + 0.5f, wheel.bigRadius + 2.5f);
+    const glm::vec3 centre{wheel.position.x, ground + wheel.bigRadius, 0.5f * (back + front + reach)};
     hits_.clear();
     engine::Physics::OverlapSphere(centre, half, hits_, LaneMask(wheel.lane));
     for (const engine::Collider* c : hits_) {

@@ -76,7 +76,8 @@ public:
     bool Airborne(const WheelView& wheel, float clearance = 0.3f);
 
     // The track elements of the wheel's lane (or layer 0) from just behind the wheel's back
-    // to `reach` metres past its front, nearest of each kind.
+    // to `reach` metres past its front, from below the road to above a grown wheel's top,
+    // nearest of each kind.
     void LookForElements(const WheelView& wheel, float reach, ElementsAhead& out);
 
     // An active pickup from `pickups` lies between `behind` metres behind and `ahead` metres

@@ -34,22 +34,33 @@ void SmartEyes::Reset(double now) {
     gliderFlight_ = false;
     hadHeight_ = false;
     heldSince_ = -1.0;
+    launchSeen_ = -1e9;
 }
 
 bool SmartEyes::Look(double now) {
     const game::GameControl* gc = game::GameControl::inst();
     const game::WheelPlayer* wheel = gc ? gc->_wheel : nullptr;
     if (!wheel) return false;
-    view_ = ViewOf(*wheel);
+    See(now, ViewOf(*wheel), wheel->onendLine, gc->_lstAerateEff);
+    return true;
+}
+
+void SmartEyes::See(double now, const WheelView& wheel, bool pastEndLine,
+                    const std::vector<engine::Ref<engine::GameObject>>& pickups) {
+    view_ = wheel;
     Situation s;
-    s.pastEndLine = wheel->onendLine;
+    s.pastEndLine = pastEndLine;
     const float reach = std::clamp(static_cast<float>(std::max(view_.speedZ, 0.0f) * settings_.lookAheadTime) +
                                        settings_.lookAheadMargin,
                                    settings_.lookAheadMargin, settings_.maxLookAhead);
     obstacle_ = sense_.ObstacleAhead(view_, reach);
     s.obstacleAhead = obstacle_ != RoadSense::kNone;
-    s.pickupNear = RoadSense::PickupNear(view_, gc->_lstAerateEff, 1.0f, 8.0f);
-    sense_.LookForElements(view_, reach, elements_);
+    s.pickupNear = RoadSense::PickupNear(view_, pickups, 1.0f, 8.0f);
+    // Elements as far as the obstacles, and at least as far as a launch is prepared for.
+    const float speed = std::max(view_.speedZ, 0.0f);
+    const float springLead = static_cast<float>(speed * settings_.springLead);
+    const float gliderLead = static_cast<float>(speed * settings_.gliderLead);
+    sense_.LookForElements(view_, std::max({reach, springLead, gliderLead}), elements_);
     const ElementsAhead& e = elements_;
 
     const bool grounded = !sense_.Airborne(view_);
@@ -74,15 +85,18 @@ bool SmartEyes::Look(double now) {
     lastHeight_ = height;
     hadHeight_ = true;
 
-    const float lead = static_cast<float>(std::max(view_.speedZ, 0.0f) * settings_.springLead);
-    s.springClose = e.Within(TrackElement::Spring, lead);
+    // A launch coming up, and for a moment after it threw the wheel (until it counts as flying).
+    if (e.Within(TrackElement::Spring, springLead) || e.Within(TrackElement::GliderPickup, gliderLead) ||
+        e.Within(TrackElement::GlideRamp, gliderLead)) {
+        launchSeen_ = now;
+    }
+    s.launchClose = now - launchSeen_ <= settings_.launchHold + 1e-9;
     s.tiltBlockAhead = e.Within(TrackElement::TiltBlock, reach);
     s.sandAhead = e.Within(TrackElement::Sand, reach);
     s.glassAhead = e.Within(TrackElement::Glass, reach);
     s.boardAhead = e.Within(TrackElement::Board, reach);
     s.bridgeAhead = e.Within(TrackElement::Bridge, reach);
     situation_ = s;
-    return true;
 }
 
 }  // namespace bot

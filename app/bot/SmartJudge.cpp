@@ -8,8 +8,8 @@ bool SmartWantsBig(const Situation& s, const SmartChoices& choices) {
     if (s.gliding) return choices.bigWhileGliding;
     if (s.pickupNear) return true;
     if (s.flying) return false;
-    if (s.springClose && choices.smallAtSprings) return false;
-    if (s.tiltBlockAhead) return true;
+    if (s.launchClose && choices.smallBeforeLaunch) return false;
+    if (s.tiltBlockAhead) return choices.bigAtTiltBlock;
     if (s.sandAhead) return true;
     if (s.glassAhead) return choices.bigAtGlass;
     if (s.boardAhead) return choices.bigOnBoards;

@@ -13,7 +13,7 @@ struct Situation {
     bool gliding = false;         // a glider holds the wheel at a level height
     bool pickupNear = false;      // a charge pickup beside the lane, reached only by a big wheel
     bool flying = false;          // no ground under the wheel for longer than a moment
-    bool springClose = false;     // a spring just ahead (or under): it throws the wheel up
+    bool launchClose = false;     // a spring, glider pickup or glide ramp just ahead: it throws the wheel up
     bool tiltBlockAhead = false;  // a tilting block coming up: only a big wheel tips it into a ramp
     bool sandAhead = false;       // sand coming up or under the wheel
     bool glassAhead = false;      // a glass pane coming up
@@ -24,7 +24,8 @@ struct Situation {
 // The choices the bot makes where measuring decided between big and small.
 struct SmartChoices {
     bool bigWhileGliding = true;   // a held glide: the bigger push carries the wheel farther
-    bool smallAtSprings = true;    // shrink before the throw so the wheel is small in the air
+    bool smallBeforeLaunch = true; // shrink before a throw up: a small wheel rises higher and flies farther
+    bool bigAtTiltBlock = true;    // only a big wheel tips the block into a launch ramp
     bool bigAtGlass = true;
     bool bigOnBoards = true;
     bool bigOnBridges = true;
@@ -36,8 +37,8 @@ struct SmartChoices {
 //   gliding -> choices.bigWhileGliding;
 //   pickup near -> big (reaches it);
 //   flying -> small (the pull down is much weaker on a small wheel);
-//   spring close -> small when choices.smallAtSprings;
-//   tilting block ahead -> big (tips it into a ramp);
+//   launch close -> small when choices.smallBeforeLaunch;
+//   tilting block ahead -> choices.bigAtTiltBlock (a big wheel tips it into a ramp);
 //   sand -> big (brakes less);
 //   glass, boards, bridges -> their choices;
 //   open road -> big (pushes harder).

@@ -1,8 +1,9 @@
 #pragma once
 // PersonBot: a bot that plays the player's wheel the way a person does, for recording AI
 // paths. Its eyes and judgement are the harness's smart bot's (SmartEyes, SmartJudge: small
-// under "scene" obstacles, in the air, before springs and past the end line; big on open
-// road, beside charge pickups, in sand, at tilting blocks and in a level glide); its thumb
+// under "scene" obstacles, in the air, before springs and gliders and past the end line;
+// big on open road, beside charge pickups, in sand, at tilting blocks, glass, boards and
+// bridges and in a level glide); its thumb
 // is a PersonHand (reaction delay around 0.2 s, releases now and then late or missed).
 // Under an obstacle it sometimes presses before the road is clear. Every draw comes from
 // its own seed, so a seed replays the same run. Drives the engine's scripted input; call

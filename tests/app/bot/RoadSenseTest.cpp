@@ -243,6 +243,18 @@ TEST_F(ElementSenseTest, TheNearestOfAKindCountsAndTellsWhetherABlockLeans) {
     EXPECT_FALSE(seen.Within(TrackElement::TiltBlock, kElementAhead - 0.1f));
 }
 
+TEST_F(ElementSenseTest, ABlockHangingAtAGrownWheelsTopIsSeenAtAShortReach) {
+    // A tilting block hangs 3.3 m over the road, where a grown wheel (3.6 m high) grazes it;
+    // a slow wheel looks only 3 m ahead.
+    GameObject* block = Element(3.0f, kLane0, false, [](GameObject& g) { g.AddComponent<game::CubeCollider>(); });
+    block->transform().SetPosition({0, 3.3f + 1.7f, 3.0f});
+    block->GetComponent<engine::BoxCollider>()->size = {1.3f, 3.4f, 1.0f};
+    Step();
+    ElementsAhead seen;
+    sense.LookForElements(view, 3.0f, seen);
+    EXPECT_NEAR(seen[TrackElement::TiltBlock], 2.5f - 0.48f, 0.01f);
+}
+
 TEST_F(ElementSenseTest, ATurnedBoxIsMeasuredByItsCornersAndTheWheelIsNotAnElement) {
     // A 2 m box turned 90 degrees about y spans its 1.36 m width along z: near end 10 - 0.68.
     GameObject* block = Element(kElementZ, kLane0, false, [](GameObject& g) { g.AddComponent<game::CubeCollider>(); });

@@ -25,7 +25,7 @@ TEST(SmartJudgeTest, EachSituationGetsItsSize) {
         {"charge pickup", [](Situation& s) { s.pickupNear = true; }, true},
         {"flying", [](Situation& s) { s.flying = true; }, false},
         {"level glide", [](Situation& s) { s.gliding = s.flying = true; }, true},
-        {"spring close", [](Situation& s) { s.springClose = true; }, false},
+        {"spring or glider close", [](Situation& s) { s.launchClose = true; }, false},
         {"tilting block", [](Situation& s) { s.tiltBlockAhead = true; }, true},
         {"sand", [](Situation& s) { s.sandAhead = true; }, true},
         {"glass", [](Situation& s) { s.glassAhead = true; }, true},
@@ -38,8 +38,8 @@ TEST(SmartJudgeTest, EachSituationGetsItsSize) {
         {"pickup while flying", [](Situation& s) { s.pickupNear = s.flying = true; }, true},
         {"flying over sand", [](Situation& s) { s.flying = s.sandAhead = true; }, false},
         {"flying at a tilting block", [](Situation& s) { s.flying = s.tiltBlockAhead = true; }, false},
-        {"spring in sand", [](Situation& s) { s.springClose = s.sandAhead = true; }, false},
-        {"spring before a tilting block", [](Situation& s) { s.springClose = s.tiltBlockAhead = true; }, false},
+        {"spring in sand", [](Situation& s) { s.launchClose = s.sandAhead = true; }, false},
+        {"spring before a tilting block", [](Situation& s) { s.launchClose = s.tiltBlockAhead = true; }, false},
         {"past the end line beside a pickup", [](Situation& s) { s.pastEndLine = s.pickupNear = true; }, false},
     };
     for (const auto& c : cases) EXPECT_EQ(SmartWantsBig(With(c.set)), c.big) << c.what;
@@ -54,7 +54,7 @@ TEST(SmartJudgeTest, TheMeasuredChoicesCanBeTurned) {
     } cases[] = {
         {"small glide", [](Situation& s) { s.gliding = s.flying = true; },
          [](SmartChoices& c) { c.bigWhileGliding = false; }, false},
-        {"big at a spring", [](Situation& s) { s.springClose = true; }, [](SmartChoices& c) { c.smallAtSprings = false; },
+        {"big at a spring", [](Situation& s) { s.launchClose = true; }, [](SmartChoices& c) { c.smallBeforeLaunch = false; },
          true},
         {"small at glass", [](Situation& s) { s.glassAhead = true; }, [](SmartChoices& c) { c.bigAtGlass = false; },
          false},
