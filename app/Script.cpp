@@ -25,8 +25,26 @@ constexpr const char* kNotYetSteps[] = {"tap", "click", "ad_result"};
 // The prefixes a wait_for event may use.
 constexpr const char* kEventPrefixes[] = {"window_open:", "window_close:", "msg:", "ad_show:"};
 
+// "track:ELEMENT:EVENT:LANE", e.g. "track:SandCollider:exit:0" (lane -1: no wheel).
+bool ValidTrackEvent(std::string_view event) {
+    constexpr std::string_view kPrefix = "track:";
+    if (event.substr(0, kPrefix.size()) != kPrefix) return false;
+    event.remove_prefix(kPrefix.size());
+    const auto first = event.find(':');
+    const auto last = event.rfind(':');
+    if (first == std::string_view::npos || first == 0 || last == first || last == first + 1) return false;
+    const std::string_view lane = event.substr(last + 1);
+    if (lane.empty() || lane.find(':') != std::string_view::npos) return false;
+    std::size_t digits = lane.front() == '-' ? 1 : 0;
+    if (digits == lane.size()) return false;
+    for (; digits < lane.size(); ++digits) {
+        if (lane[digits] < '0' || lane[digits] > '9') return false;
+    }
+    return true;
+}
+
 bool ValidEvent(const std::string& event) {
-    if (event == "race_end") return true;
+    if (event == "race_end" || ValidTrackEvent(event)) return true;
     for (const char* prefix : kEventPrefixes) {
         std::string_view p(prefix);
         if (event.size() > p.size() && event.compare(0, p.size(), p) == 0) return true;
@@ -53,7 +71,8 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
             if (key != "wait_for" && key != "timeout") return fmt::format("unknown key \"{}\"", key);
         }
         if (!j["wait_for"].is_string() || !ValidEvent(j["wait_for"].get<std::string>())) {
-            return "\"wait_for\" must be race_end, or window_open:ID, window_close:ID, msg:TYPE or ad_show:SCENE";
+            return "\"wait_for\" must be race_end, or window_open:ID, window_close:ID, msg:TYPE, ad_show:SCENE or "
+                   "track:ELEMENT:EVENT:LANE";
         }
         if (!j.contains("timeout") || !NonNegativeNumber(j["timeout"])) {
             return "\"wait_for\" needs a \"timeout\" in seconds";
@@ -143,6 +162,11 @@ std::string TraceEventName(std::string_view kind, const nlohmann::ordered_json& 
         if (op == "open" || op == "close") return "window_" + op + ":" + text("id");
     }
     if (kind == "ad" && text("op") == "show") return "ad_show:" + text("scene");
+    if (kind == "track") {
+        auto lane = fields.find("lane");
+        return fmt::format("track:{}:{}:{}", text("element"), text("event"),
+                           lane != fields.end() && lane->is_number_integer() ? lane->get<int>() : -1);
+    }
     return {};
 }
 

@@ -14,7 +14,7 @@ namespace app {
 struct ScriptStep {
     enum class Op {
         Wait,          // {"wait": seconds}
-        WaitFor,       // {"wait_for": "window_open:FINISH", "timeout": seconds}
+        WaitFor,       // {"wait_for": "window_open:FINISH", "timeout": seconds}; also "track:SandCollider:exit:0"
         Press,         // {"do": "press"}
         Release,       // {"do": "release"}
         Back,          // {"do": "back"}
@@ -40,7 +40,8 @@ struct ScriptStep {
 std::optional<std::vector<ScriptStep>> ReadScript(const std::string& file, std::string& error);
 
 // The trace event names a WaitFor step can wait on, for one trace entry: e.g. a window
-// open of FINISH gives "window_open:FINISH". Empty when the entry names no such event.
+// open of FINISH gives "window_open:FINISH", a track element's event on lane 0
+// "track:GliderColider:end:0". Empty when the entry names no such event.
 std::string TraceEventName(std::string_view kind, const nlohmann::ordered_json& fields);
 
 }  // namespace app

@@ -111,6 +111,11 @@ script_errors)
     expect_exit 1 --headless --script "$work/wait.json"
     grep -q 'wait.json: step 1: no msg:RACING_WHEEL_GAME_START within 1 s' "$work/err" \
         || fail "timeout not reported: $(cat "$work/err")"
+    for event in "track:SandCollider:enter" "track:SandCollider::0" "track::enter:0" "track:SandCollider:enter:x"; do
+        echo "[{\"wait_for\": \"$event\", \"timeout\": 1}]" > "$work/bad.json"
+        expect_exit 1 --headless --script "$work/bad.json"
+        grep -q 'step 1: "wait_for" must be' "$work/err" || fail "bad track event $event not refused: $(cat "$work/err")"
+    done
     echo '[{"wait": 10}]' > "$work/long.json"
     expect_exit 1 --headless --script "$work/long.json" --max-seconds 2
     grep -q 'max-seconds reached before the script ended' "$work/err" || fail "unfinished script not reported"
@@ -301,6 +306,28 @@ assert {e["state"] for e in wheel} == {"MIN", "MAX"}, "hold grows the wheel"
 big = [e["radius"] for e in wheel if e["state"] == "MAX"]
 assert max(big) == 1.8 and min(e["radius"] for e in wheel) == 0.48, (min(big), max(big))
 assert all(e["drag"] == wheel[0]["drag"] for e in wheel), "no sand on this track"
+PY
+    ;;
+script_track_wait)
+    # wait_for "track:ELEMENT:EVENT:LANE" waits for a track element's event on that lane:
+    # the press after the player's sand entry comes in the frame of the entry, the other
+    # lanes' entries do not end the wait.
+    cat > "$work/sand.json" <<'JSON'
+[{"wait": 0.5}, {"do": "start"}, {"do": "press"}, {"wait": 0.1}, {"do": "release"},
+ {"wait_for": "track:SandCollider:enter:0", "timeout": 20}, {"do": "press"},
+ {"wait_for": "track:SandCollider:exit:0", "timeout": 20}]
+JSON
+    expect_exit 0 --headless --track Straight20,Sand30,Straight20,End --script "$work/sand.json" --trace - \
+        --trace-kinds track,script
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+enter = next(e for e in entries if e["kind"] == "track" and e["event"] == "enter" and e["lane"] == 0)
+press = next(e for e in entries if e["kind"] == "script" and e["step"] == 7)
+assert 0 <= press["f"] - enter["f"] <= 1, (enter, press)
+exit_ = next(e for e in entries if e["kind"] == "track" and e["event"] == "exit" and e["lane"] == 0)
+done = entries[-1]
+assert done["kind"] == "script" and done["step"] == 8 and 0 <= done["f"] - exit_["f"] <= 1, (exit_, done)
 PY
     ;;
 broken_level)
