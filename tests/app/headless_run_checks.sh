@@ -288,10 +288,12 @@ JSON
     ;;
 wheel_samples)
     # "wheel" entries only when asked: one per physics step (0.02 s) of the player's wheel,
-    # steps numbered without gaps; "track" is a kind --trace-kinds accepts.
-    expect_exit 0 --headless --autoplay hold --track Straight30,End --trace "$work/default"
+    # steps numbered without gaps; "track" entries are written by default and can be asked for.
+    expect_exit 0 --headless --autoplay hold --track Straight20,Sand30,End --trace "$work/default"
     grep -q '"kind":"wheel"' "$work/default" && fail "wheel samples written without being asked for"
     grep -q '"kind":"race_end"' "$work/default" || fail "no race_end in the default trace"
+    grep -q '"kind":"track","element":"SandCollider","event":"enter","lane":0' "$work/default" \
+        || fail "no track entry for the sand in the default trace"
     expect_exit 0 --headless --autoplay hold --track Straight30,End --trace - --trace-kinds wheel,race_end,track
     python3 - "$work/out" <<'PY' || exit 1
 import json, sys
