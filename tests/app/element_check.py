@@ -195,7 +195,7 @@ class Checker:
             first = field(self.entries[chosen[0]], path)
             for i in chosen:
                 got = field(self.entries[i], path)
-                if got is MISSING or abs(got - first) > tol:
+                if got is MISSING or first is MISSING or abs(got - first) > tol:
                     self.fail(number, exp, f"{path} went from {first} to {got} (steady within {tol})",
                               [chosen[0], i])
                     break
@@ -204,7 +204,7 @@ class Checker:
             first, last = field(self.entries[chosen[0]], path), field(self.entries[chosen[-1]], path)
             if way not in ("up", "down"):
                 raise CaseError(f"trend is \"up\" or \"down\", not {way!r}")
-            if not (last > first if way == "up" else last < first):
+            if first is MISSING or last is MISSING or not (last > first if way == "up" else last < first):
                 self.fail(number, exp, f"{path} went from {first} to {last}, expected {way}",
                           [chosen[0], chosen[-1]])
 

@@ -71,6 +71,10 @@ CASES = [
     ("too few samples", [{"samples": {"kind": "wheel"}, "where": [["pos.2", ">", 99]]}],
      ["0 samples, expected at least 1"]),
     ("a field the entry lacks", [then("launch", check=[["radius", ">", 1]])], ["no field radius"]),
+    ("steady and trend on a field the samples lack", [
+        {"samples": {"kind": "wheel"}, "steady": [["radius", 0.1]]},
+        {"samples": {"kind": "wheel"}, "trend": ["radius", "up"]}],
+     ["radius went from", "expectation 1", "expectation 2"]),
     ("a known fault that shows passes", [
         {"samples": {"kind": "wheel"}, "all": [["pos.1", ">=", 3.9]], "known_fault": "falls"}], None),
     ("a known fault that no longer shows fails", [
