@@ -13,7 +13,7 @@ void BridgeControl::Start() {
     Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &BridgeControl::Reset3));
     _subscribed = true;
     if (GameControl* control = GameControl::inst()) control->SetBridge();
-    TrackTrace("BridgeControl", "bridge", nullptr, {{"z", transform().position().z}});
+    TrackTrace("BridgeControl", "bridge", nullptr, {{"x", transform().position().x}, {"z", transform().position().z}});
 }
 
 void BridgeControl::OnDestroy() {
@@ -23,7 +23,7 @@ void BridgeControl::OnDestroy() {
 }
 
 void BridgeControl::Reset3(const Payload& /*obj*/) {
-    TrackTrace("BridgeControl", "remove", nullptr, {{"z", transform().position().z}});
+    TrackTrace("BridgeControl", "remove", nullptr, {{"x", transform().position().x}, {"z", transform().position().z}});
     engine::Object::Destroy(&gameObject());
 }
 

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
 #include "game/framework/Callback.h"
 #include "game/framework/Message.h"
 #include "game/race/AssetPrefabsManager.h"
@@ -25,8 +24,6 @@ void GlassCollider::OnDestroy() {
 }
 
 void GlassCollider::OnTriggerEnter(engine::Collider& other) { Shatter(other.gameObject()); }
-
-void GlassCollider::OnCollisionEnter(engine::Collision& collision) { Shatter(collision.gameObject()); }
 
 void GlassCollider::Shatter(engine::GameObject& touching) {
     if (onColl) return;

@@ -1,7 +1,8 @@
 #pragma once
-// GlassCollider: a glass pane across the road. The first wheel to reach it in a race
-// shatters it (the burst shows on that wheel's name tag for 2 s, the pane goes away);
-// a reset puts the pane back.
+// GlassCollider: a glass pane across the road. The first wheel to enter its trigger volume
+// in a race shatters it (the burst shows on that wheel's name tag for 2 s, the pane goes
+// away); a reset puts the pane back. Solid colliders on the pane only stop a wheel: a piece
+// can place the trigger where only a grown wheel reaches it.
 #include "engine/core/Behaviour.h"
 #include "game/framework/Payload.h"
 
@@ -23,7 +24,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
-    void OnCollisionEnter(engine::Collision& collision) override;
 
 private:
     void Shatter(engine::GameObject& touching);

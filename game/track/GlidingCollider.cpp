@@ -102,8 +102,13 @@ void GlidingCollider::Gliding() {
 void GlidingCollider::GlideUpdate(float y) {
     if (!_rigidbody) return;
     // Placed through the body, which stays dynamic (contacts and forces still act on it).
+    // Held at the glide height: the fall speed gravity built up since the last update is
+    // dropped too, or the wheel would sag further below the height every step.
     const glm::vec3 p = _rigidbody->position();
     _rigidbody->MovePosition(glm::vec3(p.x, y, p.z));
+    glm::vec3 v = _rigidbody->velocity();
+    v.y = 0.0f;
+    _rigidbody->SetVelocity(v);
     FollowBody();
     if (_wheel) {
         if (engine::GameObject* tag = _wheel->_rankingName.get()) {
