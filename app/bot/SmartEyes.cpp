@@ -34,6 +34,7 @@ void SmartEyes::Reset(double now) {
     gliderFlight_ = false;
     hadHeight_ = false;
     heldSince_ = -1.0;
+    gliding_ = false;
     launchSeen_ = -1e9;
 }
 
@@ -67,13 +68,16 @@ void SmartEyes::See(double now, const WheelView& wheel, bool pastEndLine,
     if (grounded) groundLast_ = now;
     s.flying = now - groundLast_ > settings_.airTime;
     // A glider's launch starts in its trigger; the flight lasts until the wheel lands again.
-    const bool inGlider = e.Within(TrackElement::GliderPickup, 0.0f) || e.Within(TrackElement::GlideRamp, 0.0f);
-    if (inGlider) {
+    const bool inPickup = e.Within(TrackElement::GliderPickup, 0.0f);
+    const bool inRamp = e.Within(TrackElement::GlideRamp, 0.0f);
+    if (inPickup || inRamp) {
         gliderFlight_ = true;
+        rampFlight_ = inRamp;
     } else if (grounded) {
         gliderFlight_ = false;
     }
-    // A glide: in a glider's flight, the height holds from look to look.
+    // A glide: in a glider's flight, the height holds from look to look for a moment; it is
+    // over once the wheel drops well below that height or lands.
     const float height = view_.position.y;
     const bool held = hadHeight_ && std::abs(height - lastHeight_) <= settings_.glideHoldSlack;
     if (gliderFlight_ && s.flying && held) {
@@ -81,7 +85,14 @@ void SmartEyes::See(double now, const WheelView& wheel, bool pastEndLine,
     } else {
         heldSince_ = -1.0;
     }
-    s.gliding = heldSince_ >= 0.0 && now - heldSince_ + 1e-9 >= settings_.glideHoldTime;
+    if (!gliderFlight_ || !s.flying || (gliding_ && height < glideHeight_ - settings_.glideDrop)) {
+        gliding_ = false;
+    } else if (!gliding_ && heldSince_ >= 0.0 && now - heldSince_ + 1e-9 >= settings_.glideHoldTime) {
+        gliding_ = true;
+        glideHeight_ = height;
+    }
+    s.gliding = gliding_;
+    s.glideFromRamp = gliding_ && rampFlight_;
     lastHeight_ = height;
     hadHeight_ = true;
 

@@ -18,12 +18,13 @@ public:
         float lookAheadMargin = 3.0f;  // metres watched on top of that
         float maxLookAhead = 45.0f;    // metres, however fast the wheel goes
         double airTime = 0.12;         // seconds without ground before the wheel counts as flying
-        double springLead = 0.45;      // seconds before a spring at which it counts as close
+        double springLead = 0.25;      // seconds before a spring at which it counts as close
         double gliderLead = 0.8;       // seconds before a glider pickup or glide ramp at which it counts
                                        // as close (time to shrink and settle: the glide needs the full rise)
         double launchHold = 0.3;       // seconds a launch counts as close after it was last seen close
         double glideHoldTime = 0.1;    // seconds of a held height in a glider's flight that make a glide
-        float glideHoldSlack = 0.02f;  // metres the height may move between looks and still hold
+        float glideHoldSlack = 0.05f;  // metres the height may move between looks and still hold
+        float glideDrop = 0.5f;        // metres below the glide's height at which the glide is over
     };
 
     SmartEyes() : SmartEyes(Settings{}) {}
@@ -54,10 +55,13 @@ private:
     ElementsAhead elements_;
     float obstacle_ = RoadSense::kNone;
     double groundLast_ = 0.0;   // last time the wheel had ground under it
-    bool gliderFlight_ = false; // a glider pickup or ramp launched the wheel, not landed since
+    bool gliderFlight_ = false; // a glider pickup or ramp launched the wheel, not landed since ...
+    bool rampFlight_ = false;   // ... a glide ramp
     bool hadHeight_ = false;    // lastHeight_ holds the previous look's height
     float lastHeight_ = 0.0f;   // the wheel's height at the previous look, metres
     double heldSince_ = -1.0;   // since when the height has held in a glider's flight; < 0: it moves
+    bool gliding_ = false;      // a glide is on ...
+    float glideHeight_ = 0.0f;  // ... at this height, metres
     double launchSeen_ = -1e9;  // last time a spring or glider was close ahead
 };
 

@@ -5,7 +5,7 @@ namespace bot {
 bool SmartWantsBig(const Situation& s, const SmartChoices& choices) {
     if (s.pastEndLine) return false;
     if (s.obstacleAhead) return false;
-    if (s.gliding) return choices.bigWhileGliding;
+    if (s.gliding) return s.glideFromRamp ? choices.bigInRampGlide : choices.bigInPickupGlide;
     if (s.pickupNear) return true;
     if (s.flying) return false;
     if (s.launchClose && choices.smallBeforeLaunch) return false;

@@ -10,7 +10,8 @@ namespace bot {
 struct Situation {
     bool pastEndLine = false;     // over the end line: the rank is settled, the slot counts
     bool obstacleAhead = false;   // a "scene" obstacle a grown wheel would hit is coming up (or over it)
-    bool gliding = false;         // a glider holds the wheel at a level height
+    bool gliding = false;         // a glider holds the wheel at a level height ...
+    bool glideFromRamp = false;   // ... one from a glide ramp (else from a glider pickup)
     bool pickupNear = false;      // a charge pickup beside the lane, reached only by a big wheel
     bool flying = false;          // no ground under the wheel for longer than a moment
     bool launchClose = false;     // a spring, glider pickup or glide ramp just ahead: it throws the wheel up
@@ -23,7 +24,8 @@ struct Situation {
 
 // The choices the bot makes where measuring decided between big and small.
 struct SmartChoices {
-    bool bigWhileGliding = true;   // a held glide: the bigger push carries the wheel farther
+    bool bigInPickupGlide = true;  // a glider pickup's glide (height locked): the bigger push carries farther
+    bool bigInRampGlide = false;   // a glide ramp's glide (height set each frame, the pull still acts)
     bool smallBeforeLaunch = true; // shrink before a throw up: a small wheel rises higher and flies farther
     bool bigAtTiltBlock = true;    // only a big wheel tips the block into a launch ramp
     bool bigAtGlass = true;
@@ -34,7 +36,7 @@ struct SmartChoices {
 // True: the wheel should be big now. The rules, first match wins:
 //   past the end line -> small (flies farther into the slots, bounces less off their walls);
 //   obstacle ahead -> small (passes under it);
-//   gliding -> choices.bigWhileGliding;
+//   gliding -> choices.bigInPickupGlide or .bigInRampGlide;
 //   pickup near -> big (reaches it);
 //   flying -> small (the pull down is much weaker on a small wheel);
 //   launch close -> small when choices.smallBeforeLaunch;

@@ -51,9 +51,16 @@ protected:
         return eyes.situation();
     }
 
+    static SmartEyes::Settings Settings() {
+        SmartEyes::Settings s;
+        s.springLead = 0.45;  // 6.75 m at 15 m/s
+        s.launchHold = 0.3;
+        return s;
+    }
+
     GameObject* wheel = nullptr;
     WheelView view;
-    SmartEyes eyes;
+    SmartEyes eyes{Settings()};
     std::vector<engine::Ref<GameObject>> pickups;
 };
 
@@ -90,7 +97,11 @@ TEST_F(SmartEyesTest, AGlideIsAHeldHeightInAGlidersFlight) {
     EXPECT_FALSE(eyes.situation().gliding) << "held for less than 0.1 s";
     At(t += kFrame, y, 30.0f);
     EXPECT_TRUE(eyes.situation().gliding);
-    At(t += kFrame, y - 0.3f, 31.0f);
+    // A held height wavers a little from frame to frame: still the glide.
+    At(t += kFrame, y - 0.2f, 31.0f);
+    At(t += kFrame, y - 0.1f, 32.0f);
+    EXPECT_TRUE(eyes.situation().gliding);
+    At(t += kFrame, y - 0.6f, 33.0f);
     EXPECT_FALSE(eyes.situation().gliding) << "the glide is over once the wheel drops";
 
     // The same flight without a glider (the apex of a jump held a moment) is no glide.

@@ -24,7 +24,8 @@ TEST(SmartJudgeTest, EachSituationGetsItsSize) {
         {"obstacle ahead", [](Situation& s) { s.obstacleAhead = true; }, false},
         {"charge pickup", [](Situation& s) { s.pickupNear = true; }, true},
         {"flying", [](Situation& s) { s.flying = true; }, false},
-        {"level glide", [](Situation& s) { s.gliding = s.flying = true; }, true},
+        {"glider pickup's glide", [](Situation& s) { s.gliding = s.flying = true; }, true},
+        {"glide ramp's glide", [](Situation& s) { s.gliding = s.glideFromRamp = s.flying = true; }, false},
         {"spring or glider close", [](Situation& s) { s.launchClose = true; }, false},
         {"tilting block", [](Situation& s) { s.tiltBlockAhead = true; }, true},
         {"sand", [](Situation& s) { s.sandAhead = true; }, true},
@@ -52,8 +53,10 @@ TEST(SmartJudgeTest, TheMeasuredChoicesCanBeTurned) {
         void (*choose)(SmartChoices&);
         bool big;
     } cases[] = {
-        {"small glide", [](Situation& s) { s.gliding = s.flying = true; },
-         [](SmartChoices& c) { c.bigWhileGliding = false; }, false},
+        {"small in a pickup's glide", [](Situation& s) { s.gliding = s.flying = true; },
+         [](SmartChoices& c) { c.bigInPickupGlide = false; }, false},
+        {"big in a ramp's glide", [](Situation& s) { s.gliding = s.glideFromRamp = s.flying = true; },
+         [](SmartChoices& c) { c.bigInRampGlide = true; }, true},
         {"big at a spring", [](Situation& s) { s.launchClose = true; }, [](SmartChoices& c) { c.smallBeforeLaunch = false; },
          true},
         {"small at glass", [](Situation& s) { s.glassAhead = true; }, [](SmartChoices& c) { c.bigAtGlass = false; },
