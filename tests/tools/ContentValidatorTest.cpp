@@ -140,6 +140,23 @@ TEST_F(ContentValidatorTest, TheSmallRaceIsClean) {
     EXPECT_THAT(report.Summary(), StartsWith("content ok: "));
 }
 
+// Loose boards (put back by BoardReset) and tipping boards (DontFall) are the moving parts a
+// piece may carry: a rigid body on them is no fault.
+class MovingBoardTest : public ContentValidatorTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MovingBoardTest, MayCarryARigidbody) {
+    Content content;
+    content.piece("Straight")["children"].push_back(
+        {{"name", "Board"},
+         {"position", {0, 0.05, 10}},
+         {"children", {{{"name", "CentreOfMass"}}}},
+         {"components",
+          {{{"type", "BoxCollider"}, {"size", {1.3, 0.1, 0.5}}}, {{"type", "Rigidbody"}, {"mass", 1}}, {{"type", GetParam()}}}}});
+    EXPECT_THAT(Validate(content).faults, ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, MovingBoardTest, ::testing::Values("BoardReset", "DontFall"));
+
 struct BrokenCase {
     const char* name;
     std::function<void(Content&)> breakIt;
@@ -209,7 +226,18 @@ const BrokenCase kBrokenCases[] = {
      "data/Prefabs/Road/Straight.json: Straight/Bar: tagged \"scene\" without a collider: the grow test finds "
      "obstacles by their colliders"},
     {"MovingPiece", [](Content& c) { c.piece("Straight")["components"] = {{{"type", "Rigidbody"}}}; },
-     "data/Prefabs/Road/Straight.json: Straight: Rigidbody: track pieces are static scenery"},
+     "data/Prefabs/Road/Straight.json: Straight: Rigidbody: track pieces are static scenery (only boards with "
+     "BoardReset or DontFall move)"},
+    {"MovingPartThatIsNoBoard",
+     [](Content& c) {
+         c.piece("Straight")["children"].push_back(
+             {{"name", "Pane"},
+              {"position", {0, 0.5, 10}},
+              {"components",
+               {{{"type", "BoxCollider"}, {"size", {1.3, 1, 0.1}}}, {{"type", "Rigidbody"}}, {{"type", "GlassCollider"}}}}});
+     },
+     "data/Prefabs/Road/Straight.json: Straight/Pane: Rigidbody: track pieces are static scenery (only boards with "
+     "BoardReset or DontFall move)"},
     {"EndPieceWithoutAccelerator", [](Content& c) { c.piece("End")["children"].erase(3); },
      "data/Prefabs/Road/End.json: End: no AccelerateCollider trigger past the end line (z = 14)"},
     {"AcceleratorBeforeTheEndLine", [](Content& c) { c.piece("End")["children"][3]["position"][2] = 10; },

@@ -18,6 +18,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/track/BoardReset.h"
+#include "game/track/DontFall.h"
 
 namespace validate {
 
@@ -104,8 +106,11 @@ void CheckTrackObjects(CheckContext& context, const std::string& file, engine::G
         const std::string path = ObjectPath(object);
         std::vector<engine::Collider*> colliders;
         object.GetComponents(colliders);
-        if (object.GetComponent<engine::Rigidbody>()) {
-            context.faults.Add(file, path, "Rigidbody: track pieces are static scenery");
+        // Boards that tip over or that a reset puts back are the only moving parts of a piece.
+        if (object.GetComponent<engine::Rigidbody>() && !object.GetComponent<game::BoardReset>() &&
+            !object.GetComponent<game::DontFall>()) {
+            context.faults.Add(file, path,
+                               "Rigidbody: track pieces are static scenery (only boards with BoardReset or DontFall move)");
         }
         if (object.name().starts_with("Deco") && !colliders.empty()) {
             context.faults.Add(file, path, "drawn-only parts (named Deco...) carry no collider");
