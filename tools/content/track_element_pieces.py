@@ -26,15 +26,20 @@ def pit(prefix, z0, z1, length, depth=PIT_DEPTH, run_in=True):
     return out
 
 
-def ledge_deck(prefix, z0, z1, y=0.0):
+def ledge_deck(prefix, z0, z1, y=0.0, solid=True):
     """Two side ledges along the gap (under the boards' ends, outside the small wheel's
-    track) on which loose boards rest."""
+    track) on which loose boards rest; drawn only (solid False) under a deck of boards
+    that rest on nothing."""
     length = z1 - z0
     size = (0.12, 0.3, length)
     out = []
     for side, x in (("L", 0.62), ("R", -0.62)):
-        out.append(g.node(f"{prefix}Ledge{side}", (x, y - 0.1 - 0.15, (z0 + z1) / 2),
-                          components=[g.box_mesh(size), g.renderer(g.ROAD_2), g.box_collider(size)]))
+        centre = (x, y - 0.1 - 0.15, (z0 + z1) / 2)
+        if solid:
+            out.append(g.node(f"{prefix}Ledge{side}", centre,
+                              components=[g.box_mesh(size), g.renderer(g.ROAD_2), g.box_collider(size)]))
+        else:
+            out.append(g.deco_box(f"{prefix}Ledge{side}", centre, size, g.ROAD_2))
     return out
 
 
@@ -52,18 +57,22 @@ def rails(prefix, z0, z1):
 
 
 def bridge(pid, name, length):
-    """A bridge piece: road, a gap of length - 12 m spanned by loose boards resting on side
-    ledges, road. The root carries BridgeControl: on a reset the piece removes itself and
-    the race builds a fresh copy."""
+    """A bridge piece: road, a gap of length - 12 m decked with trapdoor boards, road. Each
+    board swings open under the wheel that touches it: a wheel at speed is across before
+    its boards open, one that stops on the deck drops into the pit and climbs out up the
+    35 degree slope. The root carries BridgeControl: on a reset the piece removes itself
+    and the race builds a fresh copy."""
     z0, z1 = 6.0, length - 6.0
-    body = pit("", z0, z1 - PIT_DEPTH / 0.7002075, length)
-    # the exit slope must finish by the far edge of the gap: the pit floor ends earlier
-    body += ledge_deck("", z0, z1)
-    n = int((z1 - z0) / 0.5)
+    # the exit slope comes up just past the gap's far edge, clear under the last board
+    body = pit("", z0, z1 + 0.3 - PIT_DEPTH / 0.7002075, length)
+    body += ledge_deck("", z0, z1, solid=False)
+    n = int((z1 - z0) / 1.0)
     step = (z1 - z0) / n
-    boards = [e.loose_board(f"Board{i}", z0 + step * (i + 0.5), 0.0, step - 0.04) for i in range(n)]
+    # 5 cm from the road ends and 4 cm apart: no board touches anything until a wheel comes
+    boards = [e.deck_board(f"Board{i}", z0 + 0.05 + (step - 0.025) * i, step - 0.065) for i in range(n)]
     body += boards + rails("", z0, z1)
-    p = Piece(pid, name, length, body, f"bridge of loose boards over a {z1 - z0:g} m gap, rebuilt on a replay")
+    p = Piece(pid, name, length, body,
+              f"collapsing bridge over a {z1 - z0:g} m gap: its boards swing open under a wheel; rebuilt on a replay")
     p.root_components = [{"type": "BridgeControl"}]
     return p
 
@@ -92,8 +101,9 @@ def pieces():
     P.append(Piece(34, "Glass20", 20, flat(20) + [e.glass("Glass", 10)],
                    "glass: big smashes it, a small wheel is stopped until it grows"))
     # 35: tipping board over a gap
-    body = pit("", 10, 15, 40) + [e.tipping_board("TipBoard", 10, 9.0)]
-    P.append(Piece(35, "TipBoard40", 40, body, "tipping board: it falls across the gap when touched"))
+    body = pit("", 10, 16, 40) + [e.tipping_board("TipBoard", 10, 9.0)]
+    P.append(Piece(35, "TipBoard40", 40, body,
+                   "tipping board: knock it over to span the gap (the push costs speed), roll up it and off"))
     # 36: loose boards on ledges over a short gap
     body = pit("", 6, 24 - PIT_DEPTH / 0.7002075, 30) + ledge_deck("", 6, 24)
     body += [e.loose_board(f"Board{i}", 6 + 0.5 * i + 0.25, 0.0, 0.46) for i in range(36)]
@@ -118,11 +128,11 @@ def pieces():
     P.append(Piece(44, "SpringSand40", 40, body, "spring over sand: small flies over the sand, big lands in it"))
     body = jump_profile(6, 6, 0.5, 46, PIT_DEPTH, 70) + [e.glide_ramp("GlideRamp", 12, continue_time=2.2)]
     P.append(Piece(45, "GlideRampLong70", 70, body, "glide ramp over a 46 m pit: small for the lift"))
-    P.append(Piece(46, "SandBar40", 40, flat(40) + [e.sand("Sand", 3, 25), g.bar("Bar", 32)],
+    P.append(Piece(46, "SandBar40", 40, flat(40) + [e.sand("Sand", 3, 25), e.loose_barrier("Bar", 32)],
                    "sand then a bar: big through the sand, small by 32 m"))
     body = flat(20) + [e.sand("Sand", 3, 18)] + _shifted(pit("", 4, 12, 20) + [e.spring("Spring", 2)], 20)
     P.append(Piece(47, "SandSpring40", 40, body, "sand then a spring over a pit: big, then small in the air"))
-    P.append(Piece(48, "GlassBar30", 30, flat(30) + [e.glass("Glass", 8), g.bar("Bar", 22)],
+    P.append(Piece(48, "GlassBar30", 30, flat(30) + [e.glass("Glass", 8), e.loose_barrier("Bar", 22)],
                    "glass then a bar: big to smash, small by 22 m"))
     body = pit("", 6, 15, 26) + [e.spring("Spring", 4)]
     body += [o for o in _shifted(pit("B", 6, 15, 34) + [e.spring("SpringB", 4)], 26)]

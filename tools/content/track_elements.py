@@ -25,10 +25,10 @@ ELEMENTS = "Prefabs/Elements/"
 # (3 kg) knocks them about, heavy enough to carry it while they rest on their ledges.
 BOARD_MASS = 1.0
 
-# The validator refuses rigid bodies in track pieces until it knows the loose boards: while
-# this is False the boards are built static (a bridge that holds, a board already lying
-# across its gap), with the same colliders and behaviours.
-LOOSE_BODIES = False
+# The loose boards, the tipping board and the deck boards are rigid bodies (the validator
+# takes a body on an object carrying BoardReset or DontFall). False builds them static (a
+# bridge that holds, a board already lying across its gap), with the same colliders.
+LOOSE_BODIES = True
 
 
 def launch_force(dv):
@@ -150,9 +150,12 @@ def glass(name, z):
         children=[look("Look", "Glass")])
 
 
-def _board_body(components):
+def _board_body(components, mass=BOARD_MASS, gravity=True, drag=0.1, angular_drag=0.5):
     if LOOSE_BODIES:
-        components.append({"type": "Rigidbody", "mass": BOARD_MASS, "drag": 0.1, "angularDrag": 0.5})
+        body = {"type": "Rigidbody", "mass": mass, "drag": drag, "angularDrag": angular_drag}
+        if not gravity:
+            body["useGravity"] = False
+        components.append(body)
     return components
 
 
@@ -165,14 +168,88 @@ def loose_board(name, z, y=0.0, length=0.45):
                   children=[look("Look", "BridgeBoard", scale=(1, 1, length / 0.45))])
 
 
+# Deck boards of the collapsing bridges. A board that tips over starts turning at its first
+# contact, and a board lying on ledges would touch them at once and fall before any wheel
+# came; so a deck board rests on nothing: it floats without gravity (a heavy body with
+# drag, so a rolling wheel hardly moves it). The wheel's touch starts its turn: it swings
+# down about its back edge like a trapdoor (about 2 degrees a frame, 78 degrees in some 0.8
+# s), and the wheel's weight pushes it down. A fast wheel has left each board long before
+# it opens; a wheel that stops or crawls on the deck drops through into the pit.
+# A wheel's touch may kick a board back (nose up) a little in the step it starts turning,
+# and a board read just below 360 degrees counts as past 78 and is damped at once: so the
+# boards are built 1.5 degrees nose down and heavy enough that a kick turns them less.
+DECK_MASS = 40.0
+DECK_DRAG = 3.0
+DECK_THICKNESS = 0.1
+DECK_WIDTH = 1.26      # clear of the curbs of the road at both ends
+DECK_TILT = 3.0
+
+
+def deck_board(name, z_back, length, y=0.0):
+    """A trapdoor deck board: top at y, from z_back to z_back + length. The object's origin
+    is its back edge (the turning pivot); its first child marks the centre of mass."""
+    size = (DECK_WIDTH, DECK_THICKNESS, length)
+    centre = (0, -DECK_THICKNESS / 2, length / 2)
+    comps = _board_body([g.box_collider(size, centre), {"type": "DontFall"}, {"type": "BoardReset"}],
+                        mass=DECK_MASS, gravity=False, drag=DECK_DRAG, angular_drag=1.0)
+    return g.node(name, (0, y, z_back), (DECK_TILT, 0, 0), components=comps,
+                  children=[g.node("CentreOfMass", centre),
+                            look("Look", "BridgeBoard", (0, 0, length / 2), scale=(1, 1, length / 0.45))])
+
+
+# The tipping board stands on the lip of a gap, its foot 2 cm over the road so that it
+# touches nothing until a wheel runs into it (it floats without gravity, heavy and damped,
+# so the wheel's push hardly shifts it). The touch turns it forward about its foot; at 78
+# degrees it is damped and lies across the gap as a 12 degree ramp up to the far side.
+TIP_MASS = 40.0
+TIP_DRAG = 8.0
+TIP_FOOT_GAP = 0.03
+TIP_WIDTH = 1.22       # clear of the road's curbs
+# A wheel's hit above the centre of mass turns the top forward; one below it would kick
+# the top back, and a board read just below 360 degrees is damped at once. So the centre
+# of mass sits low, under any wheel's contact, and the board is built leaning 2 degrees
+# forward.
+TIP_MASS_HEIGHT = 0.25
+TIP_LEAN = 2.0
+
+
 def tipping_board(name, z, height):
-    """A tipping board standing on the road with its foot at z (the lip of a gap): any
-    touch turns it forward until it leans 78 degrees, so it falls across the gap ahead.
-    Its first child marks the centre of mass (half way up). Static (LOOSE_BODIES False) it
-    is built already lying across the gap."""
-    size = (1.3, height, 0.12)
-    comps = _board_body([g.box_collider(size, (0, height / 2, 0.06)), {"type": "DontFall"}, {"type": "BoardReset"}])
-    rot = None if LOOSE_BODIES else (90, 0, 0)
-    return g.node(name, (0, 0, z), rot, components=comps,
-                  children=[g.node("CentreOfMass", (0, height / 2, 0.06)),
-                            look("Look", "Board", (0, 0, 0.06), scale=(1, height / 1.8, 1))])
+    """A tipping board standing with its foot at z (the lip of a gap); its first child
+    marks the centre of mass (low, see TIP_MASS_HEIGHT)."""
+    size = (TIP_WIDTH, height, 0.12)
+    centre = (0, height / 2, 0.06)
+    comps = _board_body([g.box_collider(size, centre), {"type": "DontFall"}, {"type": "BoardReset"}],
+                        mass=TIP_MASS, gravity=False, drag=TIP_DRAG, angular_drag=1.0)
+    rot = (TIP_LEAN, 0, 0) if LOOSE_BODIES else (90, 0, 0)
+    return g.node(name, (0, TIP_FOOT_GAP, z), rot, components=comps,
+                  children=[g.node("CentreOfMass", (0, TIP_MASS_HEIGHT, 0.06)),
+                            look("Look", "Board", (0, 0, 0.06), scale=(TIP_WIDTH / 1.3, height / 1.8, 1))])
+
+
+# A barrier of loose parts where a bar would be: two light posts standing on the road at
+# the lane edges with a beam board across their tops at bar height. A small wheel rolls
+# between the posts under the beam; a grown wheel smashes it all down and loses much of
+# its speed. Tagged "scene", so no wheel grows under or next to it. Four bodies a lane.
+POST_X = 0.62
+POST_SIZE = (0.1, 1.35, 0.25)
+BEAM_BOARD = (1.36, 0.3, 0.25)
+POST_MASS = 1.0
+BEAM_MASS = 1.5
+
+
+def loose_barrier(name, z, floor_y=0.0):
+    """Loose posts and two beam boards across the lane at z (the beam's face), a small
+    wheel's way under the beam."""
+    parts = []
+    for side, x in (("L", POST_X), ("R", -POST_X)):
+        parts.append(g.node("Post" + side, (x, floor_y + POST_SIZE[1] / 2, z + POST_SIZE[2] / 2), tag="scene",
+                            components=_board_body([g.box_mesh(POST_SIZE), g.renderer(g.POST),
+                                                    g.box_collider(POST_SIZE), {"type": "BoardReset"}],
+                                                   mass=POST_MASS)))
+    for i in range(2):
+        y = floor_y + POST_SIZE[1] + BEAM_BOARD[1] * (i + 0.5)
+        parts.append(g.node(f"Beam{i}", (0, y, z + BEAM_BOARD[2] / 2), tag="scene",
+                            components=_board_body([g.box_mesh(BEAM_BOARD), g.renderer(g.BAR),
+                                                    g.box_collider(BEAM_BOARD), {"type": "BoardReset"}],
+                                                   mass=BEAM_MASS)))
+    return g.node(name, children=parts)

@@ -17,10 +17,11 @@ BREATHER = ["Straight10", "Straight20", "Straight20", "Straight30"]
 
 # Feature pieces and the first level that uses them.
 FEATURES = {
-    "small": [("Bar20", 3), ("Bars30", 7), ("Tunnel30", 6), ("Gate20", 8), ("BarBoost30", 9),
-              ("Tunnel50", 12), ("DipBar50", 14), ("BarGate40", 16)],
+    # the mixed levels (14 on) have loose barriers only: a grown wheel smashes through at a
+    # cost; the hard bars, tunnels and gates stay in the first levels
+    "small": [("LooseBar20", 14), ("BarBoost30", 14), ("LooseBars40", 15), ("DipBar50", 14), ("BarGate40", 16)],
     "jump": [("Jump40", 4), ("JumpLong50", 8), ("DoubleJump70", 13), ("BoostJump50", 10)],
-    "pickup": [("PickupStraight30", 5), ("PickupBoost30", 5), ("PickupBar36", 7), ("PickupJump50", 11)],
+    "pickup": [("PickupStraight30", 5), ("PickupBoost30", 5), ("PickupBar36", 14), ("PickupJump50", 11)],
     "boost": [("Boost20", 2), ("BoostStrong20", 6), ("BoostPair40", 6)],
     "open": [(name, 1) for name in OPEN if name != "Valley60"] + [("Valley60", 8)],
     "sand": [("Sand30", 6), ("SandLong60", 16), ("SandBar40", 18), ("SandSpring40", 22)],

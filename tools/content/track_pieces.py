@@ -8,6 +8,7 @@ are the bridges (track_element_pieces).
 
 import math
 
+import track_elements as e
 import track_geometry as g
 
 
@@ -103,21 +104,28 @@ def catalogue():
     P.append(Piece(22, "PickupStraight30", 30, flat(30), "charge pickup at 10 m: be big to reach it", tag="N2"))
     P.append(Piece(23, "PickupBoost30", 30, flat(30) + [g.boost_plate("Boost", 16, 3, 1.35)],
                    "pickup then a plate: big for the pickup", tag="N2"))
-    P.append(Piece(24, "PickupBar36", 36, flat(36) + [g.bar("Bar", 28)],
-                   "pickup then a bar: big for the pickup, small by 28 m", tag="N2"))
+    P.append(Piece(24, "PickupBar36", 36, flat(36) + [e.loose_barrier("Bar", 28)],
+                   "pickup then a loose barrier: big for the pickup, small by 28 m (big smashes it, slowly)",
+                   tag="N2"))
     P.append(Piece(25, "PickupJump50", 50, jump_profile(18, 6, 1.2, 8, 2.5, 50),
                    "pickup then a jump: big, then small for the flight", tag="N2"))
 
-    P.append(Piece(26, "BarBoost30", 30, flat(30) + [g.bar("Bar", 8), g.boost_plate("Boost", 16, 3, 1.4)],
-                   "bar, then a plate that gives the speed back"))
-    P.append(Piece(27, "BarGate40", 40, flat(40) + [g.bar("Bar", 10), g.gate("Gate", 28)],
-                   "bar then gate: small for 20 m"))
+    P.append(Piece(26, "BarBoost30", 30, flat(30) + [e.loose_barrier("Bar", 8), g.boost_plate("Boost", 16, 3, 1.4)],
+                   "loose barrier (small under it, big smashes it), then a plate that gives the speed back"))
+    P.append(Piece(27, "BarGate40", 40, flat(40) + [e.loose_barrier("Bar", 10), e.loose_barrier("Gate", 28)],
+                   "two loose barriers: small for 20 m, or smash both"))
     dip = g.profile("Floor", [(0, 0), (4, 0), (16, -2), (32, -2), (44, 0), (50, 0)])
-    P.append(Piece(28, "DipBar50", 50, dip + [g.bar("Bar", 28, floor_y=-2)],
-                   "bar at the bottom of a dip: small down, big up"))
+    P.append(Piece(28, "DipBar50", 50, dip + [e.loose_barrier("Bar", 28, floor_y=-2)],
+                   "loose barrier at the bottom of a dip: small down, big up"))
 
     import track_element_pieces  # noqa: E402 (it builds on this module's helpers)
     P += track_element_pieces.pieces()
+
+    # Loose barriers for the mixed levels: costly for a grown wheel, not a wall.
+    P.append(Piece(56, "LooseBar20", 20, flat(20) + [e.loose_barrier("Bar", 12)],
+                   "loose barrier: small rolls under, big smashes it and loses much of its speed"))
+    P.append(Piece(57, "LooseBars40", 40, flat(40) + [e.loose_barrier("Bar0", 10), e.loose_barrier("Bar1", 26)],
+                   "two loose barriers: stay small between them or smash both"))
 
     for i, p in enumerate(P):
         assert p.id == i, f"piece ids must run 0..n-1 without gaps ({p.name})"
