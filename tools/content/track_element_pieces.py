@@ -14,6 +14,10 @@ from track_pieces import Piece, flat, jump_profile
 # A wheel that misses a flight falls into a pit with a flat floor and a 35 degree exit.
 PIT_DEPTH = 2.5
 
+# The drag factor a small wheel gets in the sand of the mixed pieces (Sand30, the first
+# sand, keeps the gentler default of 3): there a wheel that stays small crawls.
+MIXED_SAND = 6.0
+
 
 def pit(prefix, z0, z1, length, depth=PIT_DEPTH, run_in=True):
     """Road to z0, a pit `depth` deep from z0 to z1, a 35 degree exit slope and road to
@@ -110,8 +114,8 @@ def pieces():
     P.append(Piece(36, "LooseBoards30", 30, body, "loose boards over an 18 m gap, put back on a reset"))
 
     # 37-50: the elements mixed with each other and with the older ideas
-    P.append(Piece(37, "SandLong60", 60, flat(60) + [e.sand("Sand", 4, 56)], "long sand: stay big for 52 m"))
-    P.append(Piece(38, "SandPickup40", 40, flat(40) + [e.sand("Sand", 4, 36)],
+    P.append(Piece(37, "SandLong60", 60, flat(60) + [e.sand("Sand", 4, 56, MIXED_SAND)], "long sand: stay big for 52 m"))
+    P.append(Piece(38, "SandPickup40", 40, flat(40) + [e.sand("Sand", 4, 36, MIXED_SAND)],
                    "sand with a charge pickup: big for both", tag="N2"))
     P.append(Piece(39, "SpringPit40", 40, pit("", 6, 19, 40) + [e.spring("Spring", 4, e.launch_force(11.5))],
                    "strong spring over a 13 m pit: small in the air"))
@@ -124,13 +128,13 @@ def pieces():
                    "glass before a plate: big smashes through onto the plate"))
     P.append(Piece(43, "GlassPickup30", 30, flat(30) + [e.glass("Glass", 6)],
                    "glass before a charge pickup: big for both", tag="N2"))
-    body = flat(40) + [e.spring("Spring", 4), e.sand("Sand", 8, 32)]
+    body = flat(40) + [e.spring("Spring", 4), e.sand("Sand", 8, 32, MIXED_SAND)]
     P.append(Piece(44, "SpringSand40", 40, body, "spring over sand: small flies over the sand, big lands in it"))
     body = jump_profile(6, 6, 0.5, 46, PIT_DEPTH, 70) + [e.glide_ramp("GlideRamp", 12, continue_time=2.2)]
     P.append(Piece(45, "GlideRampLong70", 70, body, "glide ramp over a 46 m pit: small for the lift"))
-    P.append(Piece(46, "SandBar40", 40, flat(40) + [e.sand("Sand", 3, 25), e.loose_barrier("Bar", 32)],
+    P.append(Piece(46, "SandBar40", 40, flat(40) + [e.sand("Sand", 3, 25, MIXED_SAND), e.loose_barrier("Bar", 32)],
                    "sand then a bar: big through the sand, small by 32 m"))
-    body = flat(20) + [e.sand("Sand", 3, 18)] + _shifted(pit("", 4, 12, 20) + [e.spring("Spring", 2)], 20)
+    body = flat(20) + [e.sand("Sand", 3, 18, MIXED_SAND)] + _shifted(pit("", 4, 12, 20) + [e.spring("Spring", 2)], 20)
     P.append(Piece(47, "SandSpring40", 40, body, "sand then a spring over a pit: big, then small in the air"))
     P.append(Piece(48, "GlassBar30", 30, flat(30) + [e.glass("Glass", 8), e.loose_barrier("Bar", 22)],
                    "glass then a bar: big to smash, small by 22 m"))

@@ -87,8 +87,9 @@ def generate(level, lengths):
     breathers between them that get rarer as levels rise."""
     rng = random.Random(1000 + level)
     pools = {kind: [n for n, first in items if first <= level] for kind, items in FEATURES.items()}
+    # sand twice: it is where staying small costs the most
     cycle = ["small", "pickup", "sand", "open", "jump", "air", "small", "boost", "pickup", "tilt", "glass", "open",
-             "bridge", "small", "jump", "air"]
+             "bridge", "small", "jump", "air", "sand"]
     rng.shuffle(cycle)
     # 40 m of open road first: the start boost, then the first idea
     pieces = ["Straight40"]
