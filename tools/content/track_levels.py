@@ -67,10 +67,12 @@ FIRST.update({
          "TiltBlock30", "Straight20", "End"],
     11: ["Straight40", "Glass20", "Straight30", "PickupStraight30", "Straight20", "Glass20", "Straight30",
          "Glass20", "Straight20", "End"],
-    12: ["Straight40", "TipBoard40", "Straight30", "PickupStraight30", "Straight20", "LooseBoards30", "Straight30",
-         "TipBoard40", "Straight20", "End"],
-    13: ["Straight40", "Bridge30", "Straight30", "PickupStraight30", "Straight20", "Bridge40", "Straight30",
-         "Bridge50", "Straight20", "End"],
+    # 12 and 13 also bring in the loose barrier (small under it, a grown wheel smashes it
+    # at a cost), which the mixed levels use instead of hard bars
+    12: ["Straight40", "TipBoard40", "Straight30", "PickupStraight30", "Straight20", "LooseBoards30", "Straight20",
+         "LooseBar20", "Straight20", "TipBoard40", "Straight20", "End"],
+    13: ["Straight40", "Bridge30", "Straight30", "PickupStraight30", "Straight20", "Bridge40", "Straight20",
+         "LooseBar20", "Straight20", "Bridge50", "Straight20", "End"],
 })
 
 # Levels 1-3 are single-piece levels: whole-track templates in the scene's roadList.
@@ -89,7 +91,7 @@ def generate(level, lengths):
     pools = {kind: [n for n, first in items if first <= level] for kind, items in FEATURES.items()}
     # sand twice: it is where staying small costs the most
     cycle = ["small", "pickup", "sand", "open", "jump", "air", "small", "boost", "pickup", "tilt", "glass", "open",
-             "bridge", "small", "jump", "air", "sand"]
+             "bridge", "open", "jump", "air", "sand"]
     rng.shuffle(cycle)
     # 40 m of open road first: the start boost, then the first idea
     pieces = ["Straight40"]
