@@ -247,7 +247,7 @@ POST_X = 0.62
 POST_SIZE = (0.1, 1.35, 0.25)
 BEAM_BOARD = (1.36, 0.3, 0.25)
 POST_MASS = 1.0
-BEAM_MASS = 1.5
+BEAM_MASS = 5.0
 
 
 def loose_barrier(name, z, floor_y=0.0):
