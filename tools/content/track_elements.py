@@ -210,7 +210,7 @@ def deck_board(name, z_back, length, y=0.0):
                             look("Look", "BridgeBoard", (0, 0, length / 2), scale=(1, 1, length / 0.45))])
 
 
-# The tipping board stands on the lip of a gap, its foot 2 cm over the road so that it
+# The tipping board stands on the lip of a gap, its foot 3 cm over the road so that it
 # touches nothing until a wheel runs into it (it floats without gravity, heavy and damped,
 # so the wheel's push hardly shifts it). The touch turns it forward about its foot; at 78
 # degrees it is damped and lies across the gap as a 12 degree ramp up to the far side.
@@ -220,10 +220,11 @@ TIP_FOOT_GAP = 0.03
 TIP_WIDTH = 1.22       # clear of the road's curbs
 # A wheel's hit above the centre of mass turns the top forward; one below it would kick
 # the top back, and a board read just below 360 degrees is damped at once. So the centre
-# of mass sits low, under any wheel's contact, and the board is built leaning 2 degrees
-# forward.
+# of mass sits low, under any wheel's contact. The board is built leaning 30 degrees
+# forward over the gap: it has less far to turn, so the wheel it holds up waits about half
+# as long (0.45 s) and keeps more speed.
 TIP_MASS_HEIGHT = 0.25
-TIP_LEAN = 2.0
+TIP_LEAN = 30.0
 
 
 def tipping_board(name, z, height):
