@@ -102,8 +102,11 @@ def generate(level, lengths):
     last = None
     counts = {k: 0 for k in pools}
 
+    # from level 20 every level has a glass pane, which a wheel that never grows cannot pass
+    needs = (("pickup", 2), ("small", 2), ("air", 1)) + ((("glass", 1),) if level >= 20 else ())
+
     def lacking():
-        return [k for k, n in (("pickup", 2), ("small", 2), ("air", 1)) if counts[k] < n]
+        return [k for k, n in needs if counts[k] < n]
 
     while total < goal - 30 or lacking():
         kind = cycle[(len(pieces) + level) % len(cycle)]
