@@ -57,12 +57,14 @@ FIRST = {
 FIRST.update({
     6: ["Straight40", "Sand30", "Straight30", "PickupStraight30", "Straight20", "SandLong60", "Straight30",
         "Sand30", "Straight20", "End"],
-    7: ["Straight40", "Spring30", "Straight30", "PickupStraight30", "Straight20", "Spring30", "Straight30",
-        "Spring30", "Straight20", "End"],
-    8: ["Straight40", "GliderPickup40", "Straight30", "PickupStraight30", "Straight20", "GliderPickup40",
-        "Straight30", "End"],
-    9: ["Straight40", "GlideRamp50", "Straight30", "PickupStraight30", "Straight20", "GlideRamp50", "Straight30",
-        "End"],
+    # 7-9 keep a low bar or two from level 3 between their flights: the wheels in the air
+    # meet each other on equal terms, on the road a good line still tells
+    7: ["Straight40", "Spring30", "Straight30", "PickupStraight30", "Bar20", "Straight20", "Spring30", "Straight30",
+        "Bar20", "Spring30", "Straight20", "End"],
+    8: ["Straight40", "GliderPickup40", "Straight30", "PickupStraight30", "Bar20", "Straight20", "GliderPickup40",
+        "Straight30", "Bar20", "Straight30", "End"],
+    9: ["Straight40", "GlideRamp50", "Straight30", "PickupStraight30", "Bar20", "Straight20", "GlideRamp50",
+        "Straight30", "Bar20", "Straight20", "End"],
     10: ["Straight40", "TiltBlock30", "Straight30", "PickupStraight30", "Straight20", "TiltBlock30", "Straight30",
          "TiltBlock30", "Straight20", "End"],
     11: ["Straight40", "Glass20", "Straight30", "PickupStraight30", "Straight20", "Glass20", "Straight30",
