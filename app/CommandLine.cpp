@@ -127,7 +127,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->check([](const std::string& text) { return text.empty() ? "expects a comma list of pieces" : ""; });
     std::string autoplay;
     cli.add_option("--autoplay", autoplay,
-                   "A bot plays: none (starts, never touches), hold (holds all race), smart, random")
+                   "A bot plays: none (lifts the start tap at once, rolls small), hold (holds all race), smart, random")
         ->check([](const std::string& text) {
             return bot::ParseAutoplayPolicy(text) ? std::string()
                                                   : "unknown autoplay policy '" + text + "' (known: " +

@@ -35,6 +35,13 @@ void WheelTrace::FixedUpdate() {
     if (const engine::SphereCollider* collider = wheel->_collider.get()) {
         fields["radius"] = Round(collider->radius);
     }
+    // Where the opponents are along the track, so a balance run can see who gains where.
+    engine::TraceFields others = engine::TraceFields::array();
+    for (const game::WheelControl* other : gc->_lstAllGamePlayer) {
+        if (other == wheel || !other || !other->_rigidBody) continue;
+        others.push_back(Round(other->_rigidBody->position().z));
+    }
+    fields["others_z"] = std::move(others);
     engine::Trace::Emit("wheel", fields);
 }
 

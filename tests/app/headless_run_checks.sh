@@ -300,7 +300,11 @@ import json, sys
 entries = [json.loads(l) for l in open(sys.argv[1])]
 wheel = [e for e in entries if e["kind"] == "wheel"]
 end = next(e for e in entries if e["kind"] == "race_end")
-assert wheel and list(wheel[0]) == ["t", "f", "kind", "step", "pos", "vel", "drag", "constraints", "state", "radius"], wheel[:1]
+assert wheel and list(wheel[0]) == ["t", "f", "kind", "step", "pos", "vel", "drag", "constraints", "state", "radius",
+                                    "others_z"], wheel[:1]
+# the three opponents start level with the player and are on their way when the race ends
+assert wheel[0]["others_z"] == [wheel[0]["pos"][2]] * 3, wheel[0]
+assert all(z > wheel[0]["pos"][2] + 20 for z in wheel[-1]["others_z"]), wheel[-1]
 steps = [e["step"] for e in wheel]
 assert steps == list(range(steps[0], steps[0] + len(steps))), "a physics step without a sample"
 assert abs(len(wheel) * 0.02 - end["t"]) < 0.05, (len(wheel), end["t"])
