@@ -10,9 +10,12 @@ upward force F for one step gives F x 0.02 / 3 m/s):
 - in the air a small player wheel slows its rise at about 19.5 m/s^2 (gravity, the model's
   extra gravity and the small airborne pull, as measured in races), a big one at about
   47 m/s^2 (the big pull);
-- a big wheel's centre starts 1.3 m higher, so only a strong launch separates the two: 20
-  m/s lifts a small wheel's centre to about 10 m and a big one's to about 7.7 m, so a
-  `height` of 9 lets only the small wheel glide;
+- a big wheel's centre starts 1.3 m higher, so only a strong launch separates the two:
+  measured in races, the glider pickup's 20 m/s lifts a small wheel's centre to about 9.2 m
+  (8.6 m when it comes in falling off a bump) and a big one's to 5.3-6.1 m, and the glide
+  ramp's 19 m/s (with the kicker's lift) a small one to about 9.6 m and a big one to 6.5-7.3
+  m; a `height` of 8 (pickup) and 8.5 (ramp) lets only the small wheel glide, with a metre
+  to spare on either side;
 - a spring of 10 m/s keeps a small wheel in the air about 1 s (15-19 m at race speed) and
   a big one 0.4 s (8 m).
 """
@@ -47,7 +50,7 @@ def look(name, template, position=(0, 0, 0), rotation=None, scale=None):
     return n
 
 
-def glider_pickup(name, z, spring_force=launch_force(20), height=9.0, continue_time=1.2,
+def glider_pickup(name, z, spring_force=launch_force(20), height=8.0, continue_time=1.2,
                   max_speed_times=1.5, down_force=200, end_force=500):
     """A glider pickup standing on the road at z: a trigger 3 m tall; the first wheel in
     is thrown up, and above `height` it glides level for `continue_time` s with a forward
@@ -61,7 +64,7 @@ def glider_pickup(name, z, spring_force=launch_force(20), height=9.0, continue_t
     return n
 
 
-def glide_ramp(name, z_lip, spring_force=launch_force(19), height=9.0, continue_time=1.5,
+def glide_ramp(name, z_lip, spring_force=launch_force(19), height=8.5, continue_time=1.5,
                max_speed_times=1.5, down_speed=4):
     """The glide ramp's trigger over the last 1.5 m before the kicker's lip at z_lip: every
     wheel in is thrown up; above `height` a glider follows it, it holds its height for
