@@ -3,7 +3,7 @@
 Levels 1-5 each teach one idea and are short; levels 6-13 bring in the track elements one
 at a time (sand, springs, the glider pickup, the glide ramp, the tilting block, glass,
 tipping and loose boards, bridges), each alone between stretches of open road with one
-charge pickup; from level 14 every idea is mixed and the track grows to about 760 m (some
+charge pickup; from level 14 every idea is mixed and the track grows to about 730 m (some
 40 s of racing). Every level from 4 on needs both sizes: big on open road, in sand, at
 charge pickups, glass and tilting blocks, small under bars, through tunnels and gates and
 in the air over pits, off springs and into gliders.
@@ -77,19 +77,23 @@ FIRST.update({
          "LooseBar20", "Straight20", "Bridge50", "Straight20", "End"],
 })
 
+# Mixed levels whose first draw raced badly (won by a wheel held big, or never grown, as
+# often as by playing well) are drawn again: level -> how many draws to skip.
+REDRAW = {14: 1, 20: 2, 35: 3, 36: 1, 37: 3, 39: 2, 43: 1, 46: 1}
+
 # Levels 1-3 are single-piece levels: whole-track templates in the scene's roadList.
 SINGLE_PIECE = (1, 2, 3)
 
 
 def target_length(level):
-    """Metres of road before the end piece: ~420 m at level 14 rising to ~760 m at 50."""
-    return round(420 + (760 - 420) * (level - 14) / 36)
+    """Metres of road before the end piece: ~420 m at level 14 rising to ~680 m at 50."""
+    return round(420 + (680 - 420) * (level - 14) / 36)
 
 
 def generate(level, lengths):
     """A mixed level: features from every kind unlocked so far, in a shuffled cycle, with
     breathers between them that get rarer as levels rise."""
-    rng = random.Random(1000 + level)
+    rng = random.Random(1000 + level + 100 * REDRAW.get(level, 0))
     pools = {kind: [n for n, first in items if first <= level] for kind, items in FEATURES.items()}
     # sand twice: it is where staying small costs the most
     cycle = ["small", "pickup", "sand", "open", "jump", "air", "small", "boost", "pickup", "tilt", "glass", "open",
@@ -104,8 +108,12 @@ def generate(level, lengths):
     last = None
     counts = {k: 0 for k in pools}
 
-    # from level 20 every level has a glass pane, which a wheel that never grows cannot pass
-    needs = (("pickup", 2), ("small", 2), ("air", 1)) + ((("glass", 1),) if level >= 20 else ())
+    # from level 20 every level has a glass pane, which a wheel that never grows cannot pass;
+    # the longer levels from 34 on ask for a third place where only a small wheel does well,
+    # so that holding all the way falls behind as they grow; and every level has sand, where
+    # a wheel that never grows falls far behind
+    small = 2 + (level >= 34)
+    needs = (("pickup", 2), ("small", small), ("air", 1), ("sand", 1)) + ((("glass", 1),) if level >= 20 else ())
 
     def lacking():
         return [k for k, n in needs if counts[k] < n]
@@ -114,7 +122,8 @@ def generate(level, lengths):
         kind = cycle[(len(pieces) + level) % len(cycle)]
         # every mixed level asks for both sizes: at least two pickups and two small-only places
         needed = lacking()
-        if needed and goal - total < 50 * len(needed) + 30:
+        missing = sum(max(0, n - counts[k]) for k, n in needs)
+        if needed and goal - total < 60 * missing + 30:
             kind = needed[0]
         choices = [n for n in pools[kind] if n != last] or pools[kind]
         name = rng.choice(choices)
