@@ -152,20 +152,14 @@ TEST_F(CubeTest, ResetLaysTheBlockFlatAndForgetsTheWheel) {
 }
 
 TEST_F(CubeTest, TiltAndFlatAreTracedWithTheWheelsLane) {
-    std::vector<std::string> seen;
-    const int id = engine::Trace::AddListener(
-        [&](std::string_view, const engine::TraceFields& f) {
-            seen.push_back(f["element"].get<std::string>() + " " + f["event"].get<std::string>() + " " +
-                           std::to_string(f["lane"].get<int>()));
-        },
-        "track");
+    TrackEventLog log;
     MakeBlock();
     Drop(Toucher::BigWheel);
     Run(1.0f);
     Drop(Toucher::SmallWheel);
     Run(1.0f);
-    engine::Trace::RemoveListener(id);
-    EXPECT_EQ(seen, (std::vector<std::string>{"CubeCollider tilt 1", "CubeCollider flat 1"}));
+    log.Stop();
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"CubeCollider tilt 1", "CubeCollider flat 1"}));
 }
 
 TEST_F(CubeTest, AStepOnTheBlockDoesNotAllocate) {

@@ -118,21 +118,15 @@ TEST_F(GlassTest, WithoutABurstTemplateThePaneStillShattersAndSaysWhy) {
 }
 
 TEST_F(GlassTest, EachShatterIsTracedWithTheWheelsLane) {
-    std::vector<std::string> seen;
-    const int id = engine::Trace::AddListener(
-        [&](std::string_view, const engine::TraceFields& f) {
-            seen.push_back(f["element"].get<std::string>() + " " + f["event"].get<std::string>() + " " +
-                           std::to_string(f["lane"].get<int>()));
-        },
-        "track");
+    TrackEventLog log;
     MakePane();
     Roll(2);
     Run(2.0f);
     Message::Send(MsgType::RACING_WHEEL_GAME_RESET);
     Roll(3);
     Run(2.0f);
-    engine::Trace::RemoveListener(id);
-    EXPECT_EQ(seen, (std::vector<std::string>{"GlassCollider shatter 2", "GlassCollider shatter 3"}));
+    log.Stop();
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"GlassCollider shatter 2", "GlassCollider shatter 3"}));
 }
 
 }  // namespace

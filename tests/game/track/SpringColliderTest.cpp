@@ -187,20 +187,14 @@ TEST_F(SpringTest, FieldsFromThePieceAndTheirDefaults) {
 }
 
 TEST_F(SpringTest, LaunchAndPushDownAreTracedWithTheirLane) {
-    std::vector<std::string> seen;
-    const int id = engine::Trace::AddListener(
-        [&](std::string_view, const engine::TraceFields& f) {
-            seen.push_back(f["element"].get<std::string>() + " " + f["event"].get<std::string>() + " " +
-                           std::to_string(f["lane"].get<int>()));
-        },
-        "track");
+    TrackEventLog log;
     MakeSpring();
     WheelControl* ai = MakeAi(3, {0, 0, 20});
     PassThrough(ai);
     Message::Send(MsgType::REACH_END_ACCELERATE, 2);
     Message::Send(MsgType::REACH_END_ACCELERATE, 3);
-    engine::Trace::RemoveListener(id);
-    EXPECT_EQ(seen, (std::vector<std::string>{"SpringCollider launch 3", "SpringCollider push_down 3"}));
+    log.Stop();
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"SpringCollider launch 3", "SpringCollider push_down 3"}));
 }
 
 }  // namespace

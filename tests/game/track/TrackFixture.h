@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/Trace.h"
 #include "engine/device/Device.h"
 #include "engine/effects/EffectsComponents.h"
 #include "engine/physics/Collider.h"
@@ -47,6 +48,32 @@ public:
 
 private:
     std::vector<std::string>* out_;
+};
+
+// Notes each "track" trace entry as "<element> <event> <lane>" while it lives.
+class TrackEventLog {
+public:
+    TrackEventLog()
+        : id_(engine::Trace::AddListener(
+              [this](std::string_view, const engine::TraceFields& f) {
+                  seen.push_back(f.value("element", "") + " " + f.value("event", "") + " " +
+                                 std::to_string(f.value("lane", -1)));
+              },
+              "track")) {}
+    ~TrackEventLog() { Stop(); }
+    TrackEventLog(const TrackEventLog&) = delete;
+    TrackEventLog& operator=(const TrackEventLog&) = delete;
+
+    // Stops noting entries (the destructor does it too).
+    void Stop() {
+        if (id_ >= 0) engine::Trace::RemoveListener(id_);
+        id_ = -1;
+    }
+
+    std::vector<std::string> seen;
+
+private:
+    int id_;
 };
 
 class TrackTest : public ::testing::Test {
