@@ -11,6 +11,7 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/wheels/WheelPlayer.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/BotElementRace.h"
 
 namespace bot {
 namespace {
@@ -41,38 +42,14 @@ TEST(BotAllocationTest, EachPolicyPlaysARunningRaceWithoutAllocating) {
 }
 
 TEST(BotAllocationTest, TheSmartBotLooksAtEveryTrackElementWithoutAllocating) {
-    // Each element piece once, between stretches of road (piece ids of the race scene's
-    // catalogue): glider pickup, glide ramp, sand, spring, tilting block, glass, tipping
-    // board, loose boards, a bridge, the end.
-    const std::vector<int> track = {0, 29, 0, 30, 0, 31, 0, 32, 0, 33, 0, 34, 0, 35, 0, 36, 0, 51, 0, 1};
     HeadlessGame game(ROLL_DATA_DIR, 5);
     ASSERT_EQ(game.problem(), "");
-    game::RacingWheelModel::inst().chosenTrack = track;
-    game.BuildLevel(1);
     RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
     Autoplay player(AutoplayPolicy::Smart, 5, game.input(), flow);
-    auto frame = [&](bool count) {
-        const double now = engine::Time::realtimeSinceStartupAsDouble();
-        rolltest::SetAllocationCounting(count);
-        flow.BeforeFrame(now);
-        player.BeforeFrame(now);
-        rolltest::SetAllocationCounting(false);
-        game.Frame();
-    };
-    for (int f = 0; f < 90; ++f) frame(false);
-    ASSERT_TRUE(flow.racing());
-    // The first look grows the query buffer to the size of the road in view; from then on
-    // nothing is allocated, however much of the track the bot sees.
-    frame(false);
-    rolltest::ResetAllocationCount();
-    float farthest = 0.0f;
-    for (int f = 0; f < 45 * 60 && flow.racing(); ++f) {
-        frame(true);
-        if (const game::WheelPlayer* wheel = game.control()._wheel) farthest = wheel->transform().position().z;
-    }
-    EXPECT_GT(farthest, 400.0f) << "the race went past every element";
-    EXPECT_EQ(rolltest::AllocationCount(), 0);
-    game::RacingWheelModel::inst().chosenTrack.clear();
+    const rolltest::BotElementRace race = rolltest::RaceEveryElement(game, flow, player);
+    ASSERT_TRUE(race.racing);
+    EXPECT_GT(race.farthest, 400.0f) << "the race went past every element";
+    EXPECT_EQ(race.allocations, 0);
 }
 
 }  // namespace
