@@ -9,7 +9,7 @@ over a gap that the race rebuilds on a replay.
 
 import track_elements as e
 import track_geometry as g
-from track_pieces import Piece, flat, jump_profile
+from track_pieces import Piece, flat, jump_profile, shift
 
 # A wheel that misses a flight falls into a pit with a flat floor and a 35 degree exit.
 PIT_DEPTH = 2.5
@@ -152,13 +152,5 @@ def pieces():
     return P
 
 
-def _shift(obj, dz):
-    o = dict(obj)
-    pos = list(o.get("position", [0, 0, 0]))
-    pos[2] = g.r(pos[2] + dz)
-    o["position"] = pos
-    return o
-
-
 def _shifted(objs, dz):
-    return [_shift(o, dz) for o in objs]
+    return [shift(o, dz) for o in objs]

@@ -79,7 +79,7 @@ def catalogue():
     P.append(Piece(11, "JumpLong50", 50, jump_profile(6, 7, 1.5, 9, 3.0, 50),
                    "long jump: only a small wheel clears the pit"))
     dj = (jump_profile(4, 6, 1.0, 7, 2.0, 32) +
-          [_shift(o, 32) for o in _rename(jump_profile(0, 6, 1.2, 8, 2.5, 38), "B")])
+          [shift(o, 32) for o in _rename(jump_profile(0, 6, 1.2, 8, 2.5, 38), "B")])
     P.append(Piece(12, "DoubleJump70", 70, dj, "two jumps in a row: stay small in the air"))
 
     P.append(Piece(13, "Bar20", 20, flat(20) + [g.bar("Bar", 12)], "low bar: be small to roll under"))
@@ -132,7 +132,8 @@ def catalogue():
     return P
 
 
-def _shift(obj, dz):
+def shift(obj, dz):
+    """A copy of the part `obj` moved `dz` metres along the lane."""
     o = dict(obj)
     pos = list(o.get("position", [0, 0, 0]))
     pos[2] = g.r(pos[2] + dz)
