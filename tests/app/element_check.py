@@ -81,18 +81,18 @@ class Checker:
 
     # --- values and conditions --------------------------------------------------------------
 
-    def value(self, spec):
-        if not isinstance(spec, str) or not spec.startswith("$"):
-            return spec
-        m = REF.match(spec)
+    def value(self, operand):
+        if not isinstance(operand, str) or not operand.startswith("$"):
+            return operand
+        m = REF.match(operand)
         if not m:
-            raise CaseError(f"bad reference {spec!r} (expects $NAME.PATH, optionally + - * a number)")
+            raise CaseError(f"bad reference {operand!r} (expects $NAME.PATH, optionally + - * a number)")
         name, path, op, number = m.groups()
         if name not in self.named:
-            raise CaseError(f"{spec!r} refers to {name!r}, which no earlier \"then\" named")
+            raise CaseError(f"{operand!r} refers to {name!r}, which no earlier \"then\" named")
         value = field(self.entries[self.named[name]], path)
         if value is MISSING:
-            raise CaseError(f"{spec!r}: the {name!r} entry has no {path}")
+            raise CaseError(f"{operand!r}: the {name!r} entry has no {path}")
         if op:
             value = {"+": value + float(number), "-": value - float(number), "*": value * float(number)}[op]
         return value
@@ -101,8 +101,8 @@ class Checker:
         """None when `entry` passes `cond`, else why not."""
         if not isinstance(cond, list) or len(cond) not in (3, 4):
             raise CaseError(f"a condition is [PATH, OP, VALUE] or [PATH, \"~\", VALUE, TOL], not {cond!r}")
-        path, op, spec = cond[0], cond[1], cond[2]
-        want = self.value(spec)
+        path, op, operand = cond[0], cond[1], cond[2]
+        want = self.value(operand)
         got = field(entry, path)
         if got is MISSING:
             return f"no field {path}"
@@ -122,7 +122,7 @@ class Checker:
             return f"{path} = {got!r} cannot be compared with {want!r}"
         if ok:
             return None
-        shown = f"{spec} = {want!r}" if isinstance(spec, str) and spec.startswith("$") else repr(want)
+        shown = f"{operand} = {want!r}" if isinstance(operand, str) and operand.startswith("$") else repr(want)
         tol = f" (within {cond[3] if len(cond) == 4 else 1e-6})" if op == "~" else ""
         return f"{path} = {got!r}, expected {op} {shown}{tol}"
 
