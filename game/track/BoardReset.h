@@ -15,6 +15,10 @@ namespace game {
 
 class BoardReset : public engine::Behaviour {
 public:
+    // It only answers the reset message: the frame loop and the physics step need not call
+    // it (a resting loose board would otherwise get every contact of every step delivered).
+    BoardReset() : Behaviour(FrameCallbacks::Unused, ContactCallbacks::Unused) {}
+
     glm::vec3 pos{0.0f};     // local position at creation (m)
     glm::vec3 scale{1.0f};   // local scale at creation
     glm::vec3 rotate{0.0f};  // world Euler angles at creation (degrees)
