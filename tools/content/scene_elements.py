@@ -17,7 +17,6 @@ behaviours; the track pieces nest these with {"template": ...} and add their own
   Texture/Elements/Sand         tileable sand texture
 Run from anywhere: python3 tools/content/scene_elements.py
 """
-import json
 import math
 import os
 import random
@@ -36,18 +35,7 @@ BIG_R = 1.8
 
 
 def save_mesh(m, name):
-    path = os.path.join(DATA, "Meshes", name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    doc = {
-        "_note": NOTE,
-        "positions": [[round(v, 4) for v in p] for p in m.pos],
-        "normals": [[round(v, 3) for v in n] for n in m.nrm],
-        "triangles": m.tri,
-    }
-    if m.use_colors:
-        doc["colors"] = [[round(v, 3) for v in c] for c in m.col]
-    with open(path, "w") as f:
-        json.dump(doc, f, separators=(",", ":"))
+    m.save(name, note=NOTE)
 
 
 def shade(c, k):
