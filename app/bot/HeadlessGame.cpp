@@ -13,7 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
 #include "game/framework/CharModel.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/race/GameControl.h"
 
 namespace bot {
@@ -32,7 +32,7 @@ HeadlessGame::HeadlessGame(const fs::path& dataRoot, std::uint64_t seed) {
     engine::Random::InitState(seed);
     engine::Resources::SetRoot(dataRoot);
     engine::Prefs::Open(dataDir_ / "prefs.db");
-    game::ResetFrameworkForTests();
+    game::ResetGameState();
     engine_ = std::make_unique<engine::Engine>();
     RegisterAllComponents(*engine_);
     std::unique_ptr<engine::PhysicsWorld> physics = MakePhysicsWorld(problem_);
@@ -48,7 +48,7 @@ HeadlessGame::HeadlessGame(const fs::path& dataRoot, std::uint64_t seed) {
 
 HeadlessGame::~HeadlessGame() {
     engine_.reset();
-    game::ResetFrameworkForTests();
+    game::ResetGameState();
     if (dataDir_.empty()) return;
     engine::Prefs::Close();
     std::error_code ec;

@@ -148,9 +148,9 @@ void Engine::DestroyEverything() {
     }
 }
 
-void Engine::ResetForTests() {
+void Engine::Reset() {
     if (inFrame_) {
-        Log::Assert(false, "Engine::ResetForTests called from inside a frame");
+        Log::Assert(false, "Engine::Reset called from inside a frame");
         return;
     }
     DestroyEverything();

@@ -63,10 +63,10 @@ public:
     PhysicsSystem* physics() const { return physics_.get(); }
     RenderSystem* renderer() const { return renderer_.get(); }
 
-    // The one test hook: destroys every object (with their callbacks), routines and tweens,
+    // Back to a fresh process: destroys every object (with their callbacks), routines and tweens,
     // clears queued events, and restarts time at zero with the default settings, in a new
     // empty active scene. Registered component types and plug-in systems are kept.
-    void ResetForTests();
+    void Reset();
 
     // --- Engine-internal parts (used by the engine's own classes) -----------------------
     std::uint64_t serial() const { return serial_; }

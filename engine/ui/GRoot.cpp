@@ -25,7 +25,7 @@ GRoot& GRoot::inst() {
     return *Instance();
 }
 
-void GRoot::ResetForTests() {
+void GRoot::Reset() {
     UITicker::Clear();
     Instance().reset();
     Instance() = std::make_unique<GRoot>();

@@ -4,7 +4,7 @@
 // follow it through relations. It stacks windows (the top window, a modal layer under the
 // topmost modal window, a modal wait pane above everything), routes pointer events given
 // in UI coordinates, advances transitions once per frame and collects the draw list.
-// One instance, GRoot::inst(); ResetForTests() starts a fresh one.
+// One instance, GRoot::inst(); Reset() starts a fresh one.
 #include <memory>
 #include <vector>
 
@@ -26,7 +26,7 @@ public:
     static GRoot& inst();
     // Disposes the root with all windows and objects on it, stops every transition, and
     // makes a fresh root at design size (tests; a restart of the UI).
-    static void ResetForTests();
+    static void Reset();
 
     GRoot();
     ~GRoot() override;

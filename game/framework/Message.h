@@ -31,7 +31,7 @@ public:
     static std::size_t ListenerCount(MsgType type);
 
 private:
-    friend void ResetFrameworkForTests();
+    friend void ResetGameState();
     static void Reset();
 };
 

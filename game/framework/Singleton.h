@@ -1,7 +1,7 @@
 #pragma once
 // Singleton<T>: the process-wide single instance that models and services reach through
-// `T::inst()`. Created on first use, alive until the process ends; only the framework's
-// test hook drops it. Derive as `class CharModel : public ModelBase, public Singleton<CharModel>`
+// `T::inst()`. Created on first use, alive until the process ends; only ResetGameState
+// drops it. Derive as `class CharModel : public ModelBase, public Singleton<CharModel>`
 // and give T a public constructor taking `CreateKey`, which only Singleton can make.
 #include <memory>
 
@@ -16,9 +16,9 @@ public:
         return *slot;
     }
 
-    // Drops the instance so that the next inst() reads everything afresh. Tests only,
-    // through ResetFrameworkForTests.
-    static void ResetInstanceForTests() { Slot().reset(); }
+    // Drops the instance so that the next inst() reads everything afresh. Only through
+    // ResetGameState.
+    static void ResetInstance() { Slot().reset(); }
 
 protected:
     // Proof of creation through inst(): T's constructor takes one, nobody else can make one.

@@ -62,7 +62,7 @@ public:
     static const TimerStruct* Find(std::uint32_t timerId);
 
 private:
-    friend void ResetFrameworkForTests();
+    friend void ResetGameState();
     static void Reset();
     static std::uint32_t AddTimer(float interval, const Callback& callBack, std::int32_t repeatCount, const void* target);
     static void RemoveId(std::uint32_t timerId);

@@ -46,7 +46,7 @@ public:
     static bool isRegiste() { return isRegiste_; }
 
 private:
-    friend void ResetFrameworkForTests();
+    friend void ResetGameState();
     static void Reset() { isRegiste_ = false; }
     static inline bool isRegiste_ = false;
 };

@@ -107,7 +107,7 @@ protected:
 
 private:
     friend class WindowManager;
-    friend void ResetFrameworkForTests();
+    friend void ResetGameState();
     static void ResetClassDefaults();  // durations, sounds and hooks back to their defaults
     // Called by WindowManager right after building: the definition and the UI source.
     void Attach(std::shared_ptr<const WindowInfo> info, std::vector<Payload> values);

@@ -71,7 +71,7 @@ public:
     static bool IsClosing(WindowId windowId);
 
 private:
-    friend void ResetFrameworkForTests();
+    friend void ResetGameState();
     // Drops every definition, instance record and list (the windows themselves belong to
     // the UI root).
     static void Reset();

@@ -34,7 +34,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
 #include "game/GameComponents.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/track/EndCollider.h"
 #include "game/track/EndPosCollider.h"
 #include "game/wheels/WheelControl.h"
@@ -56,7 +56,7 @@ class RaceSceneContent : public ::testing::Test {
 protected:
     RaceSceneContent() {
         engine::Resources::SetRoot(std::filesystem::path(ROLL_DATA_DIR));
-        game::ResetFrameworkForTests();
+        game::ResetGameState();
         engine.SetPhysics(std::make_unique<engine::PhysicsWorld>());
         engine::RegisterPhysicsComponents(engine.components());
         engine::RegisterAudioComponents(engine.components());
@@ -65,8 +65,8 @@ protected:
         game::RegisterGameComponents(engine.components());
     }
     ~RaceSceneContent() override {
-        engine.ResetForTests();
-        game::ResetFrameworkForTests();
+        engine.Reset();
+        game::ResetGameState();
         engine::Resources::ClearCache();
     }
 

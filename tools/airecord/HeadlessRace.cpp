@@ -18,7 +18,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UIFrameDriver.h"
 #include "game/framework/CharModel.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/race/GameControl.h"
 #include "game/wheels/WheelPlayer.h"
 
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 HeadlessRace::HeadlessRace(const RaceSetup& setup) : setup_(setup) {
     // Whatever an earlier race in this process left in the singletons goes first.
-    game::ResetFrameworkForTests();
+    game::ResetGameState();
     engine::WallClock::SetSimulated(setup.clock);
     engine::Random::InitState(setup.seed);
     engine::Device::SetLanguageOverride("en");
@@ -76,7 +76,7 @@ HeadlessRace::HeadlessRace(const RaceSetup& setup) : setup_(setup) {
 HeadlessRace::~HeadlessRace() {
     flow_.reset();
     engine_.reset();
-    game::ResetFrameworkForTests();
+    game::ResetGameState();
     engine::Prefs::Close();
 }
 

@@ -16,7 +16,7 @@
 #include "engine/render/demo/DemoBehaviours.h"
 #include "engine/resources/Resources.h"
 #include "game/GameComponents.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "tools/validate/CheckContext.h"
 #include "tools/validate/ModelChecks.h"
 #include "tools/validate/ResourceChecks.h"
@@ -81,7 +81,7 @@ ValidationReport ValidateContent(const fs::path& dataRoot) {
     }
 
     engine::Resources::SetRoot(dataRoot);
-    game::ResetFrameworkForTests();
+    game::ResetGameState();
     {
         engine::Engine engine;
         // The same component set as a game run, so templates are judged as the game reads them.
@@ -103,9 +103,9 @@ ValidationReport ValidateContent(const fs::path& dataRoot) {
         CheckWholeTracks(context, lists);
         CheckLevels(context, lists, model);
         CheckAiPaths(context);
-        engine.ResetForTests();
+        engine.Reset();
     }
-    game::ResetFrameworkForTests();
+    game::ResetGameState();
     engine::Resources::ClearCache();
     report.faults = faults.lines();
     return report;

@@ -40,7 +40,7 @@ public:
         // The physics world builds its shapes at the next step.
         if (context_.engine.physics()) context_.engine.physics()->Step(0.02f);
     }
-    ~TrackProbe() { context_.engine.ResetForTests(); }
+    ~TrackProbe() { context_.engine.Reset(); }
     TrackProbe(const TrackProbe&) = delete;
     TrackProbe& operator=(const TrackProbe&) = delete;
 

@@ -289,7 +289,7 @@ TEST_F(LifecycleTest, EngineTeardownDestroysEverything) {
     Make("A");
     Frames(1);
     TakeJournal();
-    engine.ResetForTests();
+    engine.Reset();
     EXPECT_THAT(TakeJournal(), ElementsAre("A.OnDisable", "A.OnDestroy"));
     EXPECT_EQ(Time::frameCount(), 0);
     EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u);

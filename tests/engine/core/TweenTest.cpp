@@ -230,7 +230,7 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweens) {
 
 TEST_F(TweenTest, HandlesOfAnOldEngineAreDead) {
     Tween t = Tweens::To(0.0f, 1.0f, 1.0f);
-    engine.ResetForTests();
+    engine.Reset();
     EXPECT_FALSE(t.IsActive());
     Tween fresh = Tweens::To(0.0f, 1.0f, 1.0f);
     EXPECT_TRUE(fresh.IsActive());

@@ -114,7 +114,7 @@ TEST_F(CameraSkyTest, RunTimeSettingsReachTheNextFrameUntilTheNextSceneLoads) {
         << "a scene loaded again, even one of the same name, starts from its file";
 
     RenderSettings::Current().fogColor = glm::vec4(1, 1, 0, 1);
-    engine.ResetForTests();
+    engine.Reset();
     EXPECT_FALSE(RenderSettings::Current().fog) << "a reset engine's empty scene has the defaults";
     EXPECT_NE(RenderSettings::Current().fogColor, glm::vec4(1, 1, 0, 1));
 }

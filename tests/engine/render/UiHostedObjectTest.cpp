@@ -32,7 +32,7 @@ Particle At(glm::vec3 position) {
 class UiHostedObjectTest : public ::testing::Test {
 protected:
     UiHostedObjectTest() {
-        ui::GRoot::ResetForTests();
+        ui::GRoot::Reset();
         RegisterRenderComponents(engine.components());
         GameObject::Create("Camera")->AddComponent<Camera>();
         effect = GameObject::Create("Effect");
@@ -45,7 +45,7 @@ protected:
         scene->transform().SetPosition({0, 0, 5});
         AddSystem(*scene, {At({0, 0, 0})});
     }
-    ~UiHostedObjectTest() override { ui::GRoot::ResetForTests(); }
+    ~UiHostedObjectTest() override { ui::GRoot::Reset(); }
 
     static void AddSystem(GameObject& go, std::vector<Particle> particles) {
         auto* ps = go.AddComponent<ParticleSystem>();

@@ -21,14 +21,14 @@ class PreviewPackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Resources::SetRoot(std::filesystem::path(ROLL_DATA_DIR));
-        GRoot::ResetForTests();
+        GRoot::Reset();
         ASSERT_NE(UIPackage::AddPackage("UI/Preview"), nullptr);
         main = GRoot::inst().AddChild(UIPackage::CreateObject("Preview", "Main"))->asCom();
         ASSERT_NE(main, nullptr);
         GRoot::inst().CollectDrawItems(items);
     }
     void TearDown() override {
-        GRoot::ResetForTests();
+        GRoot::Reset();
         UIPackage::RemoveAllPackages();
         Resources::ClearCache();
     }

@@ -27,11 +27,11 @@ class ShippedPackagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Resources::SetRoot(std::filesystem::path(ROLL_DATA_DIR));
-        GRoot::ResetForTests();
+        GRoot::Reset();
         for (const char* name : kPackages) ASSERT_NE(UIPackage::AddPackage(std::string("UI/") + name), nullptr) << name;
     }
     void TearDown() override {
-        GRoot::ResetForTests();
+        GRoot::Reset();
         UIPackage::RemoveAllPackages();
         UIObjectFactory::RemoveAllExtensions();
         Resources::ClearCache();

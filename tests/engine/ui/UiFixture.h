@@ -30,12 +30,12 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Resources::SetRoot(kUiData);
-        GRoot::ResetForTests();
+        GRoot::Reset();
         pkg = UIPackage::AddPackage("UI/Sample");
         ASSERT_NE(pkg, nullptr);
     }
     void TearDown() override {
-        GRoot::ResetForTests();
+        GRoot::Reset();
         UIPackage::RemoveAllPackages();
         UIObjectFactory::RemoveAllExtensions();
         TranslationTable::active().Clear();

@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "game/GameComponents.h"
 #include "game/framework/Core.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/framework/TimeManager.h"
 
 namespace game {
@@ -20,10 +20,10 @@ namespace {
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() {
-        ResetFrameworkForTests();
+        ResetGameState();
         RegisterGameComponents(engine.components());
     }
-    ~CoreTest() override { ResetFrameworkForTests(); }
+    ~CoreTest() override { ResetGameState(); }
 
     engine::GameObject* MakeCore(const char* name) {
         engine::GameObject* object = engine::GameObject::Create(name);

@@ -10,7 +10,7 @@
 
 #include "engine/core/WallClock.h"
 #include "engine/storage/Prefs.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 
 namespace game::test {
 
@@ -39,10 +39,10 @@ protected:
         SetTimeZone("UTC");
         engine::WallClock::SetSimulated(UtcInstant(2024, 5, 14, 10, 0, 0));
         engine::Prefs::DeleteAll();
-        ResetFrameworkForTests();
+        ResetGameState();
     }
     void TearDown() override {
-        ResetFrameworkForTests();
+        ResetGameState();
         engine::Prefs::DeleteAll();
         engine::WallClock::SetReal();
         if (savedTz_) {
@@ -54,7 +54,7 @@ protected:
     }
 
     // A later start of the game: the models are created anew from the same store.
-    static void Restart() { ResetFrameworkForTests(); }
+    static void Restart() { ResetGameState(); }
 
 private:
     std::optional<std::string> savedTz_;

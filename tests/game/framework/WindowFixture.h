@@ -22,7 +22,7 @@
 #include "game/GameComponents.h"
 #include "game/framework/Core.h"
 #include "game/framework/OcclusionFullWinExtend.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/framework/WindowExtend.h"
 #include "game/framework/WindowManager.h"
 
@@ -80,8 +80,8 @@ protected:
     void SetUp() override {
         savedRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot(kWindowData);
-        ResetFrameworkForTests();
-        engine::ui::GRoot::ResetForTests();
+        ResetGameState();
+        engine::ui::GRoot::Reset();
         TestWindow::setup = nullptr;
         TestPage::setup = nullptr;
         auto input = std::make_unique<engine::ScriptedInput>();
@@ -95,10 +95,10 @@ protected:
     }
     void TearDown() override {
         engine::Trace::RemoveListener(traceId_);
-        engine::ui::GRoot::ResetForTests();
+        engine::ui::GRoot::Reset();
         engine::ui::UIPackage::RemoveAllPackages();
         engine::ui::UIObjectFactory::RemoveAllExtensions();
-        ResetFrameworkForTests();
+        ResetGameState();
         TestWindow::setup = nullptr;
         TestPage::setup = nullptr;
         engine::Resources::ClearCache();

@@ -34,7 +34,7 @@
 #include "game/GameComponents.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/Core.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/race/AssetPrefabsManager.h"
 #include "game/race/GameControl.h"
 #include "game/wheels/WheelControl.h"
@@ -96,7 +96,7 @@ protected:
         WriteStandardData();
         engine::Resources::SetRoot(dir_);
         engine::Prefs::DeleteAll();
-        ResetFrameworkForTests();
+        ResetGameState();
         auto world = std::make_unique<engine::PhysicsWorld>();
         engine.SetPhysics(std::move(world));
         engine::RegisterPhysicsComponents(engine.components());
@@ -106,8 +106,8 @@ protected:
         engine::Random::InitState(7);
     }
     ~RaceTest() override {
-        engine.ResetForTests();
-        ResetFrameworkForTests();
+        engine.Reset();
+        ResetGameState();
         engine::Prefs::DeleteAll();
         engine::Resources::ClearCache();
         fs::remove_all(dir_);

@@ -54,11 +54,11 @@ protected:
         const fs::path from = fs::path(ROLL_SOURCE_DIR) / "tests/game/framework/data/UI/WinTest.json";
         std::ifstream in(from, std::ios::binary);
         Write("UI/WinTest.json", std::string(std::istreambuf_iterator<char>(in), {}));
-        engine::ui::GRoot::ResetForTests();
+        engine::ui::GRoot::Reset();
         engine::GameObject::Create("Core")->AddComponent<Core>();
     }
     ~OffLineTest() override {
-        engine::ui::GRoot::ResetForTests();
+        engine::ui::GRoot::Reset();
         engine::ui::UIPackage::RemoveAllPackages();
         engine::ui::UIObjectFactory::RemoveAllExtensions();
         engine::WallClock::SetReal();

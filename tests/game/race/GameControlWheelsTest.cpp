@@ -245,8 +245,8 @@ TEST_F(WheelsTest, TheSameSeedDrawsTheSameOpponents) {
     const std::vector<std::string> first = Draws(Race());
     ASSERT_EQ(first.size(), 3u);
 
-    engine.ResetForTests();
-    ResetFrameworkForTests();
+    engine.Reset();
+    ResetGameState();
     engine::Random::InitState(11);
     EXPECT_EQ(Draws(Race()), first);
 }

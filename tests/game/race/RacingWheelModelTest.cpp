@@ -23,7 +23,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/LevelLoop.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/race/AssetPrefabsManager.h"
 #include "game/race/RacingWheelModel.h"
 
@@ -74,10 +74,10 @@ protected:
         Write("cfg/aiLevelData.json", kAiLevels);
         engine::Resources::SetRoot(dir_);
         Prefs::DeleteAll();
-        ResetFrameworkForTests();
+        ResetGameState();
     }
     void TearDown() override {
-        ResetFrameworkForTests();
+        ResetGameState();
         Prefs::DeleteAll();
         engine::Resources::ClearCache();
         fs::remove_all(dir_);
@@ -98,7 +98,7 @@ protected:
     }
     // The model as a fresh process would create it from the folder as it is now.
     static RacingWheelModel& Fresh() {
-        RacingWheelModel::ResetInstanceForTests();
+        RacingWheelModel::ResetInstance();
         return RacingWheelModel::inst();
     }
 
@@ -504,7 +504,7 @@ TEST_F(RacingWheelModelSceneTest, RoadColoursFollowTheSkyWhenTheSceneHasColourLi
 TEST(RacingWheelModelShipped, ShippedConfigurationLoadsCleanlyAndFitsTheUpgrades) {
     engine::Resources::SetRoot(ROLL_DATA_DIR);
     Prefs::DeleteAll();
-    ResetFrameworkForTests();
+    ResetGameState();
     LogCapture log;
     RacingWheelModel& m = RacingWheelModel::inst();
     EXPECT_TRUE(m.loaded()) << m.loadError();
@@ -530,7 +530,7 @@ TEST(RacingWheelModelShipped, ShippedConfigurationLoadsCleanlyAndFitsTheUpgrades
     }
     EXPECT_GE(next, 10000);
 
-    ResetFrameworkForTests();
+    ResetGameState();
     engine::Resources::ClearCache();
 }
 

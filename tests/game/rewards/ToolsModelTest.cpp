@@ -17,7 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
 #include "game/framework/Message.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/rewards/ToolsModel.h"
 
 namespace game {
@@ -52,10 +52,10 @@ protected:
         WriteCatalogue(kCatalogue);
         engine::Resources::SetRoot(dir_);
         Prefs::DeleteAll();
-        ResetFrameworkForTests();
+        ResetGameState();
     }
     void TearDown() override {
-        ResetFrameworkForTests();
+        ResetGameState();
         Prefs::DeleteAll();
         engine::Resources::ClearCache();
         fs::remove_all(dir_);
@@ -72,7 +72,7 @@ protected:
     }
     // A later start of the game: a new model reading the same store and catalogue.
     static ToolsModel& Start() {
-        ToolsModel::ResetInstanceForTests();
+        ToolsModel::ResetInstance();
         ToolsModel& m = ToolsModel::inst();
         m.LoadData();
         return m;
@@ -287,7 +287,7 @@ TEST_F(ToolsModelTest, OnlyEvenLevelsCarryAKeyUntilItIsTaken) {
 TEST(ToolsModelShipped, ShippedCatalogueListsSkinsZeroToN) {
     engine::Resources::SetRoot(ROLL_DATA_DIR);
     Prefs::DeleteAll();
-    ResetFrameworkForTests();
+    ResetGameState();
     LogCapture log;
     ToolsModel& m = ToolsModel::inst();
     m.LoadData();
@@ -298,7 +298,7 @@ TEST(ToolsModelShipped, ShippedCatalogueListsSkinsZeroToN) {
         EXPECT_EQ(id, expected++);
         EXPECT_EQ(data.type, id);
     }
-    ResetFrameworkForTests();
+    ResetGameState();
     Prefs::DeleteAll();
     engine::Resources::ClearCache();
 }

@@ -407,7 +407,7 @@ TEST_F(PlateTest, TheFrameworkTestResetClearsTheSharedState) {
     Enter(MakePlate("Other"), player);
     ASSERT_TRUE(AcceleratePlateCollider::_isAccelerating);
     ASSERT_TRUE(AcceleratePlateCollider::_tweenerDown.IsActive());
-    ResetFrameworkForTests();
+    ResetGameState();
     EXPECT_FALSE(AcceleratePlateCollider::_isAccelerating);
     EXPECT_FALSE(AcceleratePlateCollider::_tweenerDown.IsActive());
 }

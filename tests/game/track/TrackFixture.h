@@ -28,7 +28,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/GameComponents.h"
 #include "game/framework/Core.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/race/AssetPrefabsManager.h"
 #include "game/race/GameControl.h"
 #include "game/wheels/WheelControl.h"
@@ -82,7 +82,7 @@ protected:
 
     TrackTest() {
         engine::Prefs::DeleteAll();
-        ResetFrameworkForTests();
+        ResetGameState();
         auto world = std::make_unique<engine::PhysicsWorld>();
         physics = world.get();
         engine.SetPhysics(std::move(world));
@@ -99,7 +99,7 @@ protected:
     }
     ~TrackTest() override {
         engine::Device::SetBackend(nullptr);
-        ResetFrameworkForTests();
+        ResetGameState();
         engine::Prefs::DeleteAll();
     }
 

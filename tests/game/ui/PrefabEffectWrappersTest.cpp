@@ -14,7 +14,7 @@
 #include "engine/ui/GRoot.h"
 #include "engine/ui/UIObjectFactory.h"
 #include "engine/ui/UIPackage.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/framework/TimeManager.h"
 #include "engine/ui/GoWrapper.h"
 #include "game/ui/UIPrefabEffectWrappers.h"
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         savedRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot(std::filesystem::path(ROLL_SOURCE_DIR) / "tests/game/ui/data");
-        ResetFrameworkForTests();
+        ResetGameState();
         ASSERT_NE(UIPackage::AddPackage("UI/Garage"), nullptr);
         // The fixture's holder box stands in for the package item the game's binder maps.
         UIObjectFactory::SetPackageItemExtension(uitest::UIEffectBox::URL,
@@ -44,10 +44,10 @@ protected:
         ASSERT_NE(fx->gpHolder, nullptr);
     }
     void TearDown() override {
-        engine::ui::GRoot::ResetForTests();
+        engine::ui::GRoot::Reset();
         UIPackage::RemoveAllPackages();
         UIObjectFactory::RemoveAllExtensions();
-        ResetFrameworkForTests();
+        ResetGameState();
         engine::Resources::ClearCache();
         engine::Resources::SetRoot(savedRoot_);
     }

@@ -9,7 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIObjectFactory.h"
 #include "engine/ui/UIPackage.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/framework/WinTool.h"
 #include "game/ui/UIPrefabEffectWrappers.h"
 #include "game/ui/generated/UILangueRender.h"
@@ -27,14 +27,14 @@ protected:
     void SetUp() override {
         savedRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot(ROLL_DATA_DIR);
-        ResetFrameworkForTests();
+        ResetGameState();
         for (const char* path : {"UI/Preload", "UI/Common", "UI/Lobby"})
             ASSERT_NE(UIPackage::AddPackage(path), nullptr) << path;
     }
     void TearDown() override {
         UIPackage::RemoveAllPackages();
         engine::ui::UIObjectFactory::RemoveAllExtensions();
-        ResetFrameworkForTests();
+        ResetGameState();
         engine::Resources::ClearCache();
         engine::Resources::SetRoot(savedRoot_);
     }

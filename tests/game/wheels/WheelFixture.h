@@ -35,7 +35,7 @@
 #include "game/GameComponents.h"
 #include "game/framework/Core.h"
 #include "game/framework/Message.h"
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 #include "game/race/AssetPrefabsManager.h"
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
@@ -107,7 +107,7 @@ protected:
         engine::Resources::SetRoot(dir_);
 
         engine::Prefs::DeleteAll();
-        ResetFrameworkForTests();
+        ResetGameState();
         engine::Random::InitState(7);
 
         auto world = std::make_unique<engine::PhysicsWorld>();
@@ -142,7 +142,7 @@ protected:
         // yet remove a body that never went through a step.
         engine.Frame(0.02);
         engine::Trace::Close();
-        ResetFrameworkForTests();
+        ResetGameState();
         engine::Prefs::DeleteAll();
         engine::Resources::SetRoot(savedRoot_);
         fs::remove_all(dir_);

@@ -1,4 +1,4 @@
-#include "game/framework/TestHooks.h"
+#include "game/GameState.h"
 
 #include "game/framework/CharModel.h"
 #include "game/framework/DailyDataModel.h"
@@ -15,12 +15,12 @@
 
 namespace game {
 
-void ResetFrameworkForTests() {
-    CharModel::ResetInstanceForTests();
-    SettingModel::ResetInstanceForTests();
-    DailyDataModel::ResetInstanceForTests();
-    RacingWheelModel::ResetInstanceForTests();
-    ToolsModel::ResetInstanceForTests();
+void ResetGameState() {
+    CharModel::ResetInstance();
+    SettingModel::ResetInstance();
+    DailyDataModel::ResetInstance();
+    RacingWheelModel::ResetInstance();
+    ToolsModel::ResetInstance();
     Message::Reset();
     TimeManager::Reset();
     WindowManager::Reset();

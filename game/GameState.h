@@ -1,5 +1,6 @@
 #pragma once
-// The one reset hook for tests: puts the framework back to a fresh process.
+// The game's process-wide state (models, bus, timers, window records, class-wide
+// settings) and the one way to put it back as a fresh process has it.
 
 namespace game {
 
@@ -7,8 +8,9 @@ namespace game {
 // use), clears every bus listener and every timer, and restarts the timer ids and the
 // playing time at 0, forgets every window definition and instance record (the windows
 // themselves belong to the UI root), the window classes' shared settings and the boost
-// plates' shared effect flag and push-down. Does not touch the stored settings (tests
-// clear them themselves).
-void ResetFrameworkForTests();
+// plates' shared effect flag and push-down. Run before a session starts a game in a
+// process that already ran one (tests, tools racing many games). Does not touch the
+// stored settings.
+void ResetGameState();
 
 }  // namespace game
