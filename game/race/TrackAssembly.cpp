@@ -32,6 +32,10 @@ namespace game {
 namespace {
 
 constexpr int kFirstLaneLayer = 9;      // lane k lives on layer 9 + k
+// The shared layer (Default) that every lane's wheel meets, like the finish area: a charge
+// pickup is one object for all four lanes, so an opponent that touches it takes it from the
+// player.
+constexpr int kSharedLayer = 0;
 constexpr float kAeratePickupX = -2.2f; // charge pickups sit beside the lanes, serving all four
 constexpr float kMultiPieceAerateZ = 10.0f;  // a tagged piece's pickup lies this far into it (metres)
 constexpr int kEndPieceId = 1;          // the end piece: child 1 end line, child 2 key
@@ -223,6 +227,7 @@ void GameControl::CreateAerate(const glm::vec3& pos) {
     }
     engine::GameObject* pickup = engine::Object::Instantiate(assets->aerate, pos, kNoRotation, &transform());
     if (!pickup) return;
+    SetLayerRecursively(*pickup, kSharedLayer);
     _lstAerateEff.emplace_back(pickup);
     ++aerateNum;
 }

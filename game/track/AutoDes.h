@@ -7,12 +7,16 @@ namespace game {
 
 class AutoDes : public engine::Behaviour {
 public:
-    float existTime = 0.0f;  // seconds the object lives (scaled time)
+    float existTime = 0.0f;  // seconds the object lives from its creation (scaled time)
 
-    void Start() override;
+    // The count starts when the object is created, not at its first frame; a disabled
+    // AutoDes still removes its object.
+    void Awake() override;
 
 private:
-    static engine::Routine DestroyAfter(AutoDes* self, float seconds);
+    static engine::Routine DestroyAfter(AutoDes* self);
+
+    float bornAt_ = 0.0f;  // scaled time of creation
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/wheels/WheelAi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -48,11 +49,27 @@ void WheelAi::Awake() {
     times = model.aiCheckPosTimes;
 }
 
-int WheelAi::DrawLevel(int playerLevel, int bandMin, int bandMax, int topLevel) {
+int WheelAi::DrawLevel(int playerLevel, int bandMin, int bandMax, int topLevel, int lowestLevel) {
     int lo = bandMin + playerLevel;
     int hi = playerLevel + bandMax > topLevel ? topLevel : playerLevel;
     if (lo > hi) std::swap(lo, hi);
+    // A band reaching past the top upgrade (or below the weakest level) is cut there, so no
+    // opponent is faster than a fully upgraded wheel; the draw stays uniform over what is left.
+    const int top = std::max(topLevel, lowestLevel);
+    lo = std::clamp(lo, lowestLevel, top);
+    hi = std::clamp(hi, lowestLevel, top);
     return engine::Random::Range(lo, hi + 1);
+}
+
+int WheelAi::LowestCapLevel(float push) {
+    // The cap of a level below zero is level 0's cap less 5 % of the push per level; the
+    // lowest level allowed is the last one that leaves a cap above zero.
+    const RacingWheelModel& model = RacingWheelModel::inst();
+    const float perLevel = kBelowZeroStep * push;
+    if (perLevel <= 0.0f) return kLowestPushLevel;
+    const float levels = std::ceil(model.GetSpeedUp(0) / perLevel) - 1.0f;
+    if (!(levels >= 0.0f)) return 0;
+    return std::max(kLowestPushLevel, -static_cast<int>(std::min(levels, 1000.0f)));
 }
 
 float WheelAi::PushForLevel(int level) {
@@ -95,12 +112,14 @@ void WheelAi::AiInit(const std::string& name, int runWayNumberValue, engine::Gam
         }
     }
 
-    const int pushLevel = DrawLevel(model.aiLevelRandmRangeSpeed, rangeMin, rangeMax, model.addSpeedLevel);
+    const int pushLevel =
+        DrawLevel(model.aiLevelRandmRangeSpeed, rangeMin, rangeMax, model.addSpeedLevel, kLowestPushLevel);
     const float push = PushForLevel(pushLevel);
     _initSpeed = push;
     WheelControl::_initSpeed = push;
 
-    const int capLevel = DrawLevel(model.aiLevelRandmRangeSpeedUp, rangeMin, rangeMax, model.maxSpeedLevel);
+    const int capLevel =
+        DrawLevel(model.aiLevelRandmRangeSpeedUp, rangeMin, rangeMax, model.maxSpeedLevel, LowestCapLevel(push));
     _speedUp = CapForLevel(capLevel, push);
 }
 

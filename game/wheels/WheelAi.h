@@ -38,10 +38,16 @@ public:
     // The full final run (every pickup counted), a quarter less per rank behind the leader.
     void EndPosAcceleration() override;
 
+    // The weakest acceleration level a draw may give: 5 % of level 0's push is left.
+    static constexpr int kLowestPushLevel = -19;
+
     // The upgrade-level bounds drawn from for a player level P with the band: lo = rangeMin + P,
-    // hi = top if P + rangeMax > top, else P. Drawn uniformly from [lo, hi] (the bounds
-    // swapped when lo > hi) with the engine's seeded Random.
-    static int DrawLevel(int playerLevel, int bandMin, int bandMax, int topLevel);
+    // hi = top if P + rangeMax > top, else P; the bounds swapped when lo > hi, then both kept
+    // within [lowestLevel, top]. Drawn uniformly from them with the engine's seeded Random.
+    static int DrawLevel(int playerLevel, int bandMin, int bandMax, int topLevel, int lowestLevel);
+    // The weakest top-speed level a draw may give to an AI whose push is `push`: the last
+    // level below zero whose cap stays above zero (never below kLowestPushLevel).
+    static int LowestCapLevel(float push);
     // Push for a drawn acceleration level: below zero, 5 % of level 0's push less per level.
     static float PushForLevel(int level);
     // Speed cap for a drawn top-speed level: below zero, level 0's cap less 5 % of `push`

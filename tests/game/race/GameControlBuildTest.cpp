@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
 #include "game/track/EndCollider.h"
+#include "game/wheels/WheelPlayer.h"
 #include "tests/game/race/GameControlFixture.h"
 
 namespace game::test {
@@ -108,6 +112,53 @@ TEST_F(BuildTest, TaggedPiecesGetOneChargePickupEachTenMetresIn) {
     ASSERT_EQ(gc._lstAerateEff.size(), 2u);
     EXPECT_NEAR(glm::length(gc._lstAerateEff[0]->transform().position() - glm::vec3(-2.2f, 0, 10)), 0, 1e-4f);
     EXPECT_NEAR(glm::length(gc._lstAerateEff[1]->transform().position() - glm::vec3(-2.2f, 0, 80)), 0, 1e-4f);
+}
+
+TEST_F(BuildTest, ChargePickupsLieOnTheSharedLayerSoAnOpponentTouchingOneTakesItFromThePlayer) {
+    // The pickup as the game ships it: a trigger sphere with its behaviour, its template on
+    // lane 0's layer; the lanes meet as the packaged layer matrix says.
+    WriteJson("Prefabs/Aerate",
+              json{{"name", "Aerate"},
+                   {"layer", 9},
+                   {"components", json::array({json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.65}},
+                                               json{{"type", "Aerate"}}})},
+                   {"children", json::array({json{{"name", "Orb"}}})}});
+    engine::LayerMatrix layers;
+    ASSERT_TRUE(layers.Load(std::string(ROLL_DATA_DIR) + "/bundle/physicsLayers.json"));
+    auto* world = dynamic_cast<engine::PhysicsWorld*>(engine.physics());
+    ASSERT_NE(world, nullptr);
+    world->SetLayers(layers);
+    WriteLevel(1, {kBoost, kBoost, kEnd});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
+    ASSERT_EQ(gc._lstAerateEff.size(), 2u);
+    for (const auto& pickup : gc._lstAerateEff) {
+        EXPECT_TRUE(OffLayer(pickup->transform(), 0).empty()) << "one pickup serves all four lanes";
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(layers.Collides(0, 9 + k)) << "lane " << k << " meets the pickups";
+
+    // Lane 2's opponent rolls through the first pickup, the player through the second.
+    engine::GameObject* first = gc._lstAerateEff[0].get();
+    engine::GameObject* second = gc._lstAerateEff[1].get();
+    WheelControl* ai = gc._lstAllGamePlayer[2];
+    ASSERT_EQ(ai->runWayNumber, 2);
+    ASSERT_EQ(ai->gameObject().layer(), 11);
+    // Put where the pickup is (a dynamic body: the physics meets a resting trigger only then).
+    auto place = [](WheelControl* wheel, const glm::vec3& at) {
+        wheel->_rigidBody->WakeUp();
+        wheel->_rigidBody->MovePosition(at);
+    };
+    place(ai, first->transform().position());
+    Step(3);
+    EXPECT_FALSE(first->activeSelf()) << "taken by lane 2's opponent";
+    EXPECT_TRUE(second->activeSelf());
+    EXPECT_EQ(gc.aerateGet, 0) << "an opponent's pickup is lost to the player";
+
+    place(gc._lstAllGamePlayer[0], second->transform().position());
+    Step(3);
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(gc.aerateGet, 1);
 }
 
 TEST_F(BuildTest, UpdateAerateFalseShowsTakenPickupsAgainWithoutMakingNewOnes) {
@@ -356,6 +407,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLevelCase{"unknown piece", R"({"allAi": [3, 99, 1]})", "allAi[1]: piece 99"},
                       BadLevelCase{"gap in the catalogue", R"({"allAi": [3, 4, 1]})", "allAi[1]: piece 4"},
                       BadLevelCase{"no such whole track", R"({"allAi": [5]})", "allAi[0]: 5"}));
+
+TEST_F(BuildTest, AnEmptyPieceListIsRefusedForItsRaceWouldHaveNoRoadAndTheFinishUnderTheStart) {
+    WriteLevel(1, {});
+    SetLevel(1);
+    GameControl& gc = StartRace();
+    EXPECT_FALSE(gc.raceReady());
+    EXPECT_NE(gc.raceError().find("LevelData/level/1"), std::string::npos) << gc.raceError();
+    EXPECT_TRUE(gc._lstAllGamePlayer.empty());
+
+    // What the multi-piece builder would have raced: four lanes without a piece, no end line,
+    // so the finish area stays at z = 0 and the wheels start inside it, paid for a finish
+    // they never raced to.
+    gc.CreateScene(std::vector<int>{});
+    gc.CreateWheel();
+    gc.UpdateEndPos(false);
+    ASSERT_EQ(Lanes().size(), 4u);
+    for (engine::Transform* lane : Lanes()) EXPECT_EQ(lane->childCount(), 0u);
+    EXPECT_FLOAT_EQ(gc._runWayLength, 0.0f);
+    const float startZ = gc._wheel->transform().position().z;
+    EXPECT_GE(startZ, gc._runWayLength);
+    EXPECT_LT(startZ, gc._runWayLength + 20.0f) << "the player starts in the first finish slot";
+}
 
 TEST_F(BuildTest, BadTuningDataGivesNoRace) {
     Write("cfg/RacingWheelModelData.json", R"({"initSpeed": "fast"})");

@@ -1,6 +1,7 @@
 // Self-destroying effects live for existTime seconds of game time.
 #include <gtest/gtest.h>
 
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "game/track/AutoDes.h"
 #include "tests/game/track/TrackFixture.h"
@@ -28,6 +29,29 @@ TEST_F(AutoDesTest, TheObjectGoesOnceItsTimeIsUp) {
         EXPECT_FALSE(ref) << c.existTime;
         EXPECT_FALSE(childRef) << "with its children";
     }
+}
+
+TEST_F(AutoDesTest, TheTimeCountsFromCreationEvenWhenTheBehaviourIsDisabled) {
+    // Made from a template, as the effects are: gone existTime after it was created.
+    const auto sparks = MakeTemplate(
+        {{"name", "Sparks"}, {"components", {{{"type", "AutoDes"}, {"existTime", 0.1}}}}});
+    engine::Ref<engine::GameObject> made(engine::Object::Instantiate(sparks));
+    ASSERT_TRUE(made);
+    Step(4);  // 0.08 s
+    EXPECT_TRUE(made);
+    Step(1);  // 0.10 s: its time is up in this frame, not a frame later
+    EXPECT_FALSE(made);
+
+    // A disabled AutoDes never gets its first frame's start, yet it still removes its object.
+    engine::GameObject* go = engine::GameObject::Create("Sparks");
+    auto* des = go->AddComponent<AutoDes>();
+    des->existTime = 0.2f;
+    des->SetEnabled(false);
+    engine::Ref<engine::GameObject> ref(go);
+    Run(0.1f);
+    EXPECT_TRUE(ref);
+    Run(0.15f);
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(AutoDesTest, ThePausedGameKeepsTheObject) {

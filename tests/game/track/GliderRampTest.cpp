@@ -202,6 +202,27 @@ TEST_F(RampTest, TheGlideHoldsTheHeightUnderAPushGrowingToMaxForce) {
     EXPECT_NEAR(later - first, 10.0f * kMaxForce / 50.0f * 0.002f, 1e-4f);
 }
 
+TEST_F(RampTest, ALaunchDuringAGlideStartsAFreshGlideThatAloneEndsIt) {
+    WheelControl* ai = Ai(1);
+    GlidingCollider* ramp = MakeRamp(0.8f, 2.0f);
+
+    Enter(ramp, ai);
+    ASSERT_TRUE(UntilGlide(ramp));
+    Run(0.5f);         // half way through the first glide
+    Enter(ramp, ai);   // launched again while it glides
+    ASSERT_TRUE(ramp->_flying);
+    ASSERT_TRUE(StepUntil([&] { return !ramp->_flying; }));  // the second glide begins
+    Step();
+    const float held = ai->_rankingName->transform().position().y;  // its height
+    Run(0.7f);  // past the first glide's end
+    EXPECT_FALSE(ramp->_glidingOver) << "the first glide's hold and push went with it";
+    EXPECT_NEAR(Pos(ai).y, held, 0.5f * kStep + 1e-4f) << "one height is held, not two in turn";
+    EXPECT_FLOAT_EQ(ai->_rankingName->transform().position().y, held);
+    EXPECT_TRUE(ramp->_glider);
+    ASSERT_TRUE(StepUntil([&] { return ramp->_glidingOver; }));
+    EXPECT_EQ(Vel(ai).y, -2.0f);
+}
+
 TEST_F(RampTest, ThePushStopsAtTheSpeedCapTimesMaxSpeedTimes) {
     WheelControl* ai = MakeAi(1, {1.4f, kStartY, 0}, 1.0f);  // cap 1 x 1.5 m/s
     ai->maxForce = kMaxForce;

@@ -114,31 +114,97 @@ TEST_F(WheelAiTest, OutsideEveryBandTheAiHasExactlyThePlayersUpgrades) {
 }
 
 struct DrawCase {
-    int player, bandMin, bandMax, top;
+    int player, bandMin, bandMax, top, lowest;
     int lo, hi;  // what the draws must cover exactly
 };
 
 class DrawTest : public ::testing::TestWithParam<DrawCase> {};
 
-TEST_P(DrawTest, DrawsCoverTheBoundsAndNothingElse) {
+TEST_P(DrawTest, DrawsCoverTheBoundsKeptWithinTheUpgradeLevelsAndNothingElse) {
     const DrawCase c = GetParam();
     engine::Random::InitState(11);
     std::set<int> seen;
-    for (int i = 0; i < 400; ++i) seen.insert(WheelAi::DrawLevel(c.player, c.bandMin, c.bandMax, c.top));
+    for (int i = 0; i < 400; ++i) seen.insert(WheelAi::DrawLevel(c.player, c.bandMin, c.bandMax, c.top, c.lowest));
     std::set<int> expected;
     for (int l = c.lo; l <= c.hi; ++l) expected.insert(l);
     EXPECT_EQ(seen, expected);
 }
 
+// Players with no upgrades, half way and at the top level 10, with the shipped kind of band
+// (positive offsets, drawn between the swapped bounds) and with negative ones.
 INSTANTIATE_TEST_SUITE_P(
     Bands, DrawTest,
-    ::testing::Values(DrawCase{3, -2, 1, 10, 1, 3},   // hi is P itself, not P + rangeMax
-                      DrawCase{10, -2, 1, 10, 8, 10}, // P + rangeMax above the top: hi = top
-                      DrawCase{9, -2, 3, 10, 7, 10},
-                      DrawCase{0, -3, 0, 10, -3, 0},
-                      DrawCase{2, 1, 0, 10, 2, 3},    // lo 3 above hi 2: drawn from [2, 3]
-                      DrawCase{9, 3, 5, 10, 10, 12},  // lo 12, hi 10 (the top): swapped
-                      DrawCase{4, 0, 0, 10, 4, 4}));
+    ::testing::Values(
+        // No upgrades: a positive band gives up to that many levels more, as it always did.
+        DrawCase{0, 3, 3, 10, -19, 0, 3}, DrawCase{0, 9, 9, 10, -19, 0, 9},
+        DrawCase{0, -3, 0, 10, -19, -3, 0}, DrawCase{0, 15, 15, 10, -19, 10, 10},  // P + rangeMax past the top: [10, 15], cut at 10
+        // Half way.
+        DrawCase{5, 3, 3, 10, -19, 5, 8}, DrawCase{7, 3, 3, 10, -19, 7, 10},  // lo 10 is the top itself
+        DrawCase{8, 3, 3, 10, -19, 10, 10},  // lo 11, hi 10 (the top): cut at the top
+        DrawCase{9, 3, 5, 10, -19, 10, 10},  // lo 12, hi 10
+        DrawCase{3, -2, 1, 10, -19, 1, 3},   // hi is P itself, not P + rangeMax
+        DrawCase{9, -2, 3, 10, -19, 7, 10},  // P + rangeMax above the top: hi = top
+        DrawCase{2, 1, 0, 10, -19, 2, 3},    // lo 3 above hi 2: drawn from [2, 3]
+        DrawCase{4, 0, 0, 10, -19, 4, 4},
+        // At the top: never past it.
+        DrawCase{10, 3, 3, 10, -19, 10, 10}, DrawCase{10, 15, 15, 10, -19, 10, 10},
+        DrawCase{10, -2, 1, 10, -19, 8, 10}, DrawCase{10, 0, 0, 10, -19, 10, 10},
+        // A band reaching below the weakest level is cut there.
+        DrawCase{0, -25, 0, 10, -19, -19, 0}, DrawCase{2, -8, 0, 10, -4, -4, 2},
+        DrawCase{0, -6, 0, 10, 0, 0, 0}));
+
+struct TopCase {
+    int player;   // the player's acceleration and top-speed level
+    int band;     // the level's band (rangeMin = rangeMax)
+    int lo, hi;   // the levels the opponents are drawn from
+};
+
+class TopLevelTest : public WheelAiTest, public ::testing::WithParamInterface<TopCase> {};
+
+TEST_P(TopLevelTest, NoOpponentIsDrawnAboveTheTopUpgradeLevel) {
+    const TopCase c = GetParam();
+    RacingWheelModel& model = RacingWheelModel::inst();  // top level 10 for both upgrades
+    model.aiLevelData = {{1, 99, c.band, c.band}};
+    model.aiLevelRandmRangeSpeed = c.player;
+    model.aiLevelRandmRangeSpeedUp = c.player;
+    std::set<float> pushes;
+    for (int seed = 1; seed <= 60; ++seed) {
+        engine::Random::InitState(static_cast<std::uint64_t>(seed));
+        WheelAi* ai = Ai(1, {0.0f, 5.0f, 0.0f});
+        pushes.insert(ai->_initSpeed);
+        EXPECT_GE(ai->_initSpeed, WheelAi::PushForLevel(c.lo) - 1e-4f) << "seed " << seed;
+        EXPECT_LE(ai->_initSpeed, model.GetInitSpeed(10) + 1e-4f) << "seed " << seed;
+        EXPECT_LE(ai->_speedUp, model.GetSpeedUp(10) + 1e-4f) << "seed " << seed;
+        EXPECT_GT(ai->_speedUp, 0.0f) << "seed " << seed;
+    }
+    EXPECT_EQ(pushes.size(), static_cast<std::size_t>(c.hi - c.lo + 1)) << "every level in reach is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, TopLevelTest,
+                         ::testing::Values(TopCase{0, 3, 0, 3}, TopCase{0, -3, -3, 0}, TopCase{5, 3, 5, 8},
+                                           TopCase{5, -3, 2, 5}, TopCase{8, 3, 10, 10}, TopCase{9, 9, 10, 10},
+                                           TopCase{10, 3, 10, 10}, TopCase{10, -3, 7, 10},
+                                           TopCase{10, 15, 10, 10}));
+
+TEST_F(WheelAiTest, TheCapOfADrawFarBelowZeroStaysAboveZero) {
+    // Cap 30 at level 0 less 5 % of the push per level: a push of 20 loses 1 per level, so
+    // level -29 is the last with a cap left (1) and a strong push reaches zero sooner.
+    EXPECT_EQ(WheelAi::LowestCapLevel(20.0f), -19) << "never weaker than the weakest push level";
+    EXPECT_EQ(WheelAi::LowestCapLevel(60.0f), -9);   // 3 per level: -10 would leave 0
+    EXPECT_EQ(WheelAi::LowestCapLevel(70.0f), -8);   // 3.5 per level: -8 leaves 2
+    EXPECT_GT(WheelAi::CapForLevel(WheelAi::LowestCapLevel(70.0f), 70.0f), 0.0f);
+    EXPECT_LE(WheelAi::CapForLevel(WheelAi::LowestCapLevel(70.0f) - 1, 70.0f), 0.0f);
+
+    RacingWheelModel& model = RacingWheelModel::inst();
+    model.initSpeed = 60.0f;  // push 60 at level 0
+    model.aiLevelData = {{1, 99, -40, 0}};
+    for (int seed = 1; seed <= 40; ++seed) {
+        engine::Random::InitState(static_cast<std::uint64_t>(seed));
+        WheelAi* ai = Ai(1, {0.0f, 5.0f, 0.0f});
+        EXPECT_GT(ai->_initSpeed, 0.0f) << "seed " << seed;
+        EXPECT_GT(ai->_speedUp, 0.0f) << "seed " << seed;
+    }
+}
 
 TEST_F(WheelAiTest, DrawsBelowZeroWeakenThePushAndTheCapByFivePercentOfThePush) {
     struct Case {
