@@ -119,7 +119,9 @@ bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel, bo
         return false;
     }
     if (pieces.empty()) {
-        // The model has logged the file's problem; say here which kind it was.
+        // No race on an empty list: built piece by piece it would be four lanes without road,
+        // with the finish area left at the last end line (at z 0, under the start, on the
+        // first build). The model has logged the file's problem; say here which kind it was.
         static constexpr std::string_view kJson[] = {".json"};
         const bool missing = engine::Resources::Locate(file, kJson).empty();
         NotReady(fmt::format("{}: {}", file, missing ? "the level file is missing" : "no usable piece list (allAi)"));

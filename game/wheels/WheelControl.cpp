@@ -160,7 +160,9 @@ engine::Routine WheelControl::ShrinkRoutine() {
 
 bool WheelControl::BlockedByScene(float nextHeight) {
     // Only this lane's scenery and the shared layer 0: the bars of another lane are not in
-    // this wheel's way.
+    // this wheel's way. The lanes are copies side by side, so a neighbour's fixed bar is
+    // never nearer than this lane's own; but a neighbour's loose bar, knocked about by its
+    // wheel, can lie within a grown wheel's reach and must not hold this one back.
     const engine::LayerMask mask = engine::LayerBit(gameObject().layer()) | engine::LayerBit(0);
     const glm::vec3 centre = transform().position() + kBlockingOffset;
     const float radius = nextHeight * 3.14f * 0.5f;
