@@ -74,7 +74,7 @@ Session::~Session() {
     autoplay_.reset();
     flow_.reset();
     // Nothing after the run's closing entry: the trace ends before the game is taken down.
-    engine::Trace::Close();
+    if (traceOpened_) engine::Trace::Close();
     if (engine_) {
         // Windows and their wrapped scene objects go while the engine can still destroy them.
         engine::ui::GRoot::Reset();
@@ -82,7 +82,7 @@ Session::~Session() {
     }
     if (plugged_ && hooks_.unplug) hooks_.unplug();
     ResetProcessState();
-    engine::Log::SetCrashHook(nullptr);
+    if (crashReports_) engine::Log::SetCrashHook(nullptr);
     crashReports_.reset();
 }
 
@@ -100,6 +100,7 @@ void Session::SetUp() {
         Fail("cannot write the trace file '" + description_.tracePath + "'");
         return;
     }
+    traceOpened_ = !description_.tracePath.empty();
     if (description_.crashLog && !userDataDir_.empty()) {
         crashReports_ = std::make_unique<engine::CrashReportFile>(userDataDir_ / "crash.log");
         engine::Log::SetCrashHook(
@@ -121,7 +122,7 @@ void Session::SetUp() {
         case StartScenes::None: break;
     }
     const bool built = BuildEngine();
-    if (engine::Trace::IsOpen()) {
+    if (traceOpened_) {
         engine::Trace::Emit("run", {{"op", "start"}, {"seed", description_.seed}, {"scene", sceneName_},
                                     {"data_dir", userDataDir_.string()}});
         runStarted_ = true;

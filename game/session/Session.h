@@ -102,6 +102,7 @@ private:
     std::unique_ptr<bot::RaceFlow> flow_;
     std::unique_ptr<bot::Autoplay> autoplay_;
     std::unique_ptr<ScriptRunner> script_;
+    bool traceOpened_ = false;  // this session opened the trace: it closes it
     bool runStarted_ = false;   // the trace's "run" start entry is written
     bool finished_ = false;
     bool framed_ = false;       // the first frame has run
