@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "game/session/GameSetup.h"
+
 namespace app {
 
 const std::vector<std::string>& KnownTraceKinds() {
@@ -22,6 +24,42 @@ std::string DefaultTraceKinds() {
         list += (list.empty() ? "" : ",") + kind;
     }
     return list;
+}
+
+session::SessionDescription DescribeSession(const RunOptions& options, bool window) {
+    session::SessionDescription d;
+    d.seed = options.seed;
+    // Headless runs are on simulated time; a window plays on the real clock unless it takes
+    // a screenshot (fixed simulated frames) or is given a start instant.
+    d.clock = {.simulated = !window || !options.screenshotPath.empty(), .start = options.clock};
+    if (!options.dataRoot.empty()) d.dataRoot = options.dataRoot;
+    if (!options.dataDir.empty()) {
+        d.userData = session::UserData::Folder;
+        d.userDataDir = options.dataDir;
+    }
+    d.language = options.language;
+    d.country = options.country;
+    d.autoplay = options.autoplay;
+    // Seconds from the player's stop to the next race's rebuild: the result window's moment,
+    // longer in a window so that one sees where the wheel stopped. Until the race window
+    // exists, a tap in a window starts a waiting race when no bot is the finger.
+    d.raceFlow = bot::RaceFlow::Settings{.rebuildDelay = window ? 2.0 : 1.0,
+                                         .startOnTap = window && options.autoplay == bot::AutoplayPolicy::Off};
+    d.tracePath = options.tracePath;
+    d.traceKinds = options.traceKinds.empty() ? DefaultTraceKinds() : options.traceKinds;
+    d.frameDt = options.frameDt;
+    // The UI previewer needs no race: it starts from Preload alone.
+    if (!options.scene.empty() || !options.uiPreview.empty()) {
+        d.startScenes = session::StartScenes::Named;
+        d.scene = options.scene.empty() ? std::string(session::kStartScene) : options.scene;
+    }
+    d.level = options.level;
+    d.track = options.track;
+    d.uiPreview = options.uiPreview;
+    // A run that races wants its race: a bot plays or --races is given.
+    d.raceWanted = options.scene.empty() && options.uiPreview.empty() &&
+                   (options.autoplay != bot::AutoplayPolicy::Off || options.racesGiven);
+    return d;
 }
 
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bot/AutoplayPolicy.h"
+#include "game/session/SessionDescription.h"
+#include "game/session/bot/AutoplayPolicy.h"
 
 namespace app {
 
@@ -52,6 +53,10 @@ ParseResult ParseCommandLine(int argc, char** argv);
 
 // Trace kinds a run can write; --trace-kinds accepts only these.
 const std::vector<std::string>& KnownTraceKinds();
+// The session a run of these options sets up, headless or in a window (the clock, the
+// user data folder, the race flow and who may start a race differ).
+session::SessionDescription DescribeSession(const RunOptions& options, bool window);
+
 // What a run writes without --trace-kinds: every known kind but the per-step ones
 // ("msg_all" messages and "wheel" samples), as a comma list.
 std::string DefaultTraceKinds();

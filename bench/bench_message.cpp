@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/framework/Message.h"
-#include "game/GameState.h"
+#include "game/session/Session.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct Sink {
 };
 
 void BM_MessageSendTenListeners(benchmark::State& state) {
-    game::ResetGameState();
+    session::ResetProcessState();
     Sink sinks[10];
     for (Sink& s : sinks) game::Message::AddListener(game::MsgType::REACH_END_ACCELERATE, game::Listener::Of(&s, &Sink::On));
     int lane = 0;
@@ -22,13 +22,13 @@ void BM_MessageSendTenListeners(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sinks[9].sum);
     state.SetItemsProcessed(state.iterations());
-    game::ResetGameState();
+    session::ResetProcessState();
 }
 BENCHMARK(BM_MessageSendTenListeners);
 
 // The per-step ranking message with an object payload.
 void BM_MessageSendObjectPayload(benchmark::State& state) {
-    game::ResetGameState();
+    session::ResetProcessState();
     struct RankSink {
         std::size_t n = 0;
         void On(const game::Payload& p) {
@@ -40,7 +40,7 @@ void BM_MessageSendObjectPayload(benchmark::State& state) {
     for (auto _ : state) game::Message::Send(game::MsgType::UPDATE_RANKING, game::Payload::Ref(wheels));
     benchmark::DoNotOptimize(sinks[9].n);
     state.SetItemsProcessed(state.iterations());
-    game::ResetGameState();
+    session::ResetProcessState();
 }
 BENCHMARK(BM_MessageSendObjectPayload);
 

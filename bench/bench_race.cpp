@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/bot/Autoplay.h"
-#include "app/bot/HeadlessGame.h"
-#include "app/bot/RaceFlow.h"
+#include "game/session/bot/Autoplay.h"
+#include "game/session/HeadlessGame.h"
+#include "game/session/bot/RaceFlow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -22,7 +22,7 @@ constexpr double kRaceTimeout = 300.0;  // simulated seconds a race may take at 
 constexpr int kAuthoredLevels = 50;
 
 // The authored level with the longest track (z of its end line).
-int LongestLevel(bot::HeadlessGame& game) {
+int LongestLevel(session::HeadlessGame& game) {
     int longest = 1;
     float length = -1.0f;
     for (int level = 1; level <= kAuthoredLevels; ++level) {
@@ -38,9 +38,9 @@ int LongestLevel(bot::HeadlessGame& game) {
 
 // The game in the race scene, quiet but for errors; null (the benchmark skipped with the
 // reason) when the race cannot be built.
-std::unique_ptr<bot::HeadlessGame> StartGame(benchmark::State& state) {
+std::unique_ptr<session::HeadlessGame> StartGame(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    auto game = std::make_unique<bot::HeadlessGame>(ROLL_DATA_DIR);
+    auto game = std::make_unique<session::HeadlessGame>(ROLL_DATA_DIR);
     if (game->problem().empty()) return game;
     state.SkipWithError(game->problem().c_str());
     return nullptr;
@@ -50,7 +50,7 @@ std::unique_ptr<bot::HeadlessGame> StartGame(benchmark::State& state) {
 void BM_HeadlessRaceLongestLevel(benchmark::State& state) {
     auto started = StartGame(state);
     if (!started) return;
-    bot::HeadlessGame& game = *started;
+    session::HeadlessGame& game = *started;
     const int level = LongestLevel(game);
     double simulated = 0.0;
     std::int64_t frames = 0;
@@ -91,7 +91,7 @@ BENCHMARK(BM_HeadlessRaceLongestLevel)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_NextLevel(benchmark::State& state) {
     auto started = StartGame(state);
     if (!started) return;
-    bot::HeadlessGame& game = *started;
+    session::HeadlessGame& game = *started;
     const int level = LongestLevel(game);
     game.BuildLevel(level);
     for (auto _ : state) {
@@ -108,7 +108,7 @@ BENCHMARK(BM_NextLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_NextLevelAndFrame(benchmark::State& state) {
     auto started = StartGame(state);
     if (!started) return;
-    bot::HeadlessGame& game = *started;
+    session::HeadlessGame& game = *started;
     const int level = LongestLevel(game);
     game.BuildLevel(level);
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 // Cost of one timer tick with a thousand timers of mixed periods, most not due.
 #include <benchmark/benchmark.h>
 
-#include "game/GameState.h"
 #include "game/framework/TimeManager.h"
+#include "game/session/Session.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct Ticker {
 };
 
 void BM_TimeManagerUpdate1000Timers(benchmark::State& state) {
-    game::ResetGameState();
+    session::ResetProcessState();
     Ticker ticker;
     for (int i = 0; i < 1000; ++i) {
         const float period = 0.05f + 0.01f * static_cast<float>(i % 200);  // 0.05 .. 2.04 s
@@ -22,7 +22,7 @@ void BM_TimeManagerUpdate1000Timers(benchmark::State& state) {
     benchmark::DoNotOptimize(ticker.fired);
     state.SetItemsProcessed(state.iterations());
     state.counters["fired/tick"] = benchmark::Counter(static_cast<double>(ticker.fired) / static_cast<double>(state.iterations()));
-    game::ResetGameState();
+    session::ResetProcessState();
 }
 BENCHMARK(BM_TimeManagerUpdate1000Timers);
 

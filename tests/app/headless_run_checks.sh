@@ -220,6 +220,32 @@ PY
     expect_exit 1 --headless --script "$work/bad.json"
     grep -q 'bad.json: step 1: "grade" of "start" must be 0, 1 or 2' "$work/err" || fail "bad grade not named: $(cat "$work/err")"
     ;;
+readme_script)
+    # The README's own example of a script that races, taken from the README as written: its
+    # start comes at frame 0, while the race is still being built; the signal is held until
+    # the race waits for it, so the race starts at once and its race_end arrives.
+    python3 - "$(dirname "$0")/../../README.md" "$work/readme.json" <<'PY' || fail "no example script in the README"
+import json, re, sys
+text = open(sys.argv[1]).read()
+m = re.search(r"A\s+script\s+that\s+races:\s+`([^`]*)`", text)
+assert m, "README: no 'A script that races' example"
+steps = json.loads(m.group(1))
+assert steps[0] == {"do": "start", "grade": 0}, steps[0]
+json.dump(steps, open(sys.argv[2], "w"))
+PY
+    expect_exit 0 --headless --script "$work/readme.json" --trace - --trace-kinds msg,race_end,script,run
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+starts = [e for e in entries if e["kind"] == "msg" and e["type"] == "RACING_WHEEL_GAME_START"]
+assert len(starts) == 1 and starts[0]["payload"] == 0, starts
+built = next(e for e in entries if e["kind"] == "msg" and e["type"] == "THIRD_INITILIZED")
+assert starts[0]["f"] == built["f"], ("the held start goes out in the frame after the race is built", starts, built)
+ends = [e for e in entries if e["kind"] == "race_end"]
+assert len(ends) == 1 and ends[0]["coins"] == 80 + 5 * ends[0]["slot"], ends
+assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
+PY
+    ;;
 track_choice)
     # --track races the named pieces (ids too) instead of the level file, AI wheels and
     # all; a piece the race scene's catalogue lacks, or a list without End last, is a bad

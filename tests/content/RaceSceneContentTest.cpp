@@ -18,23 +18,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
-#include "engine/effects/EffectsComponents.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
-#include "game/GameComponents.h"
-#include "game/GameState.h"
+#include "game/session/Session.h"
 #include "game/track/EndCollider.h"
 #include "game/track/EndPosCollider.h"
 #include "game/wheels/WheelControl.h"
@@ -51,25 +44,21 @@ Json ReadJson(const std::string& path) {
     return Json::parse(in, nullptr, true, true);
 }
 
-// The shipped data folder, every component type of a game run, and a physics world.
+// The shipped data folder, every component type of a game run, and a physics world: a game
+// session without scenes.
+session::SessionDescription ContentOnly() {
+    session::SessionDescription d;
+    d.dataRoot = ROLL_DATA_DIR;
+    d.userData = session::UserData::InMemory;
+    d.startScenes = session::StartScenes::None;
+    d.physicsLayers = session::PhysicsLayers::Default;
+    d.raceFlow.reset();
+    d.driveUi = false;
+    return d;
+}
+
 class RaceSceneContent : public ::testing::Test {
 protected:
-    RaceSceneContent() {
-        engine::Resources::SetRoot(std::filesystem::path(ROLL_DATA_DIR));
-        game::ResetGameState();
-        engine.SetPhysics(std::make_unique<engine::PhysicsWorld>());
-        engine::RegisterPhysicsComponents(engine.components());
-        engine::RegisterAudioComponents(engine.components());
-        engine::RegisterEffectsComponents(engine.components());
-        engine::RegisterRenderComponents(engine.components());
-        game::RegisterGameComponents(engine.components());
-    }
-    ~RaceSceneContent() override {
-        engine.Reset();
-        game::ResetGameState();
-        engine::Resources::ClearCache();
-    }
-
     // The template at `path`, built at the origin; fails the test when it does not load.
     engine::GameObject& Build(const std::string& path) {
         auto t = engine::Template::Load(path);
@@ -78,7 +67,7 @@ protected:
         return *engine::Object::Instantiate(t);
     }
 
-    engine::Engine engine;
+    session::Session game{ContentOnly()};
 };
 
 // World-space bounds of a box collider (the slot is built unrotated at the origin).

@@ -4,8 +4,8 @@
 // autoplay policies, the recorder's person-like bot) allocate nothing while they race.
 #include <vector>
 
-#include "app/bot/HeadlessGame.h"
-#include "app/bot/RaceFlow.h"
+#include "game/session/HeadlessGame.h"
+#include "game/session/bot/RaceFlow.h"
 #include "engine/core/Time.h"
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
@@ -29,7 +29,7 @@ struct BotElementRace {
 // The bot starts the race; its first look after that grows its query buffers to the road in
 // view and is not counted.
 template <class Bot>
-BotElementRace RaceEveryElement(bot::HeadlessGame& game, bot::RaceFlow& flow, Bot& player) {
+BotElementRace RaceEveryElement(session::HeadlessGame& game, bot::RaceFlow& flow, Bot& player) {
     BotElementRace result;
     game::RacingWheelModel::inst().chosenTrack = kEveryElementTrack;
     game.BuildLevel(1);

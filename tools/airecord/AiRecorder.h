@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/bot/RaceFlow.h"
+#include "game/session/bot/RaceFlow.h"
 #include "game/wheels/AiData.h"
 #include "tools/airecord/PersonBot.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// HeadlessRace: one race of the game in this process, set up as `rollgame --headless` sets
-// up a run (seed, simulated clock, fresh profile, level, start scenes), for the content
-// tools that race many levels one after another. The engine keeps global state, so only
-// one HeadlessRace may exist at a time in a process.
+// HeadlessRace: one race of the game in this process, set up through the game's Session as
+// `rollgame --headless` sets up a run (seed, simulated clock, fresh profile, level, start
+// scenes), for the content tools that race many levels one after another. The game keeps
+// process-wide state, so only one HeadlessRace may exist at a time in a process.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "app/bot/RaceFlow.h"
+#include "game/session/Session.h"
+#include "game/session/bot/RaceFlow.h"
 
 namespace engine {
-class Engine;
 class ScriptedInput;
 }  // namespace engine
 
@@ -28,7 +28,7 @@ struct RaceSetup {
     double maxSeconds = 300.0;       // simulated seconds after which a race counts as not finished
     double stallSeconds = 0.0;       // a running race whose player's wheel gains less than kStallMetres
                                      // in this many seconds is given up as stuck; 0: never
-    double clock = 1700000000.0;     // wall clock at start, seconds since 1970 (fixed: runs replay)
+    double clock = session::kFixedClockStart;  // wall clock at start, seconds since 1970 (fixed: runs replay)
 };
 
 class HeadlessRace {
@@ -40,7 +40,6 @@ public:
 
     // Sets the game up and loads the start scenes; problem() tells what failed.
     explicit HeadlessRace(const RaceSetup& setup);
-    ~HeadlessRace();
     HeadlessRace(const HeadlessRace&) = delete;
     HeadlessRace& operator=(const HeadlessRace&) = delete;
 
@@ -52,17 +51,15 @@ public:
     // got stuck (stalled()) or could not be built (problem()).
     std::optional<bot::RaceResult> Run(const FrameHook& beforeFrame);
 
-    engine::ScriptedInput& input() { return *input_; }
-    const bot::RaceFlow& flow() const { return *flow_; }
+    engine::ScriptedInput& input() { return *session_.input(); }
+    const bot::RaceFlow& flow() { return *session_.flow(); }
     // The last Run gave up because the player's wheel stopped moving on the track.
     bool stalled() const { return stalled_; }
 
 private:
     RaceSetup setup_;
+    session::Session session_;
     std::string problem_;
-    std::unique_ptr<engine::Engine> engine_;
-    engine::ScriptedInput* input_ = nullptr;  // owned by the engine
-    std::unique_ptr<bot::RaceFlow> flow_;
     bool ran_ = false;
     bool stalled_ = false;
 };

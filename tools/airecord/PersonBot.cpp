@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/bot/RaceFlow.h"
+#include "game/session/bot/RaceFlow.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace racetools {

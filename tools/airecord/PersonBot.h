@@ -10,9 +10,9 @@
 // BeforeFrame before each frame, after the race flow's. Allocates nothing per frame.
 #include <cstdint>
 
-#include "app/bot/BotRandom.h"
-#include "app/bot/SmartEyes.h"
-#include "app/bot/SmartJudge.h"
+#include "game/session/bot/BotRandom.h"
+#include "game/session/bot/SmartEyes.h"
+#include "game/session/bot/SmartJudge.h"
 #include "tools/airecord/PersonHand.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 // a second or so later (the wheel crashed or flew short), unless the eyes want it down
 // again by then anyway.
 // Pure timing, no engine: fed one judgement per frame, it says where the finger is.
-#include "app/bot/BotRandom.h"
+#include "game/session/bot/BotRandom.h"
 
 namespace racetools {
 

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "app/bot/Autoplay.h"
-#include "app/bot/AutoplayPolicy.h"
+#include "game/session/bot/Autoplay.h"
+#include "game/session/bot/AutoplayPolicy.h"
 #include "tools/airecord/HeadlessRace.h"
 #include "tools/airecord/PersonBot.h"
 

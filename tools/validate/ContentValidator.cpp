@@ -6,17 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/effects/EffectsComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/render/demo/DemoBehaviours.h"
 #include "engine/resources/Resources.h"
-#include "game/GameComponents.h"
-#include "game/GameState.h"
+#include "game/session/Session.h"
 #include "tools/validate/CheckContext.h"
 #include "tools/validate/ModelChecks.h"
 #include "tools/validate/ResourceChecks.h"
@@ -80,18 +73,19 @@ ValidationReport ValidateContent(const fs::path& dataRoot) {
         return report;
     }
 
-    engine::Resources::SetRoot(dataRoot);
-    game::ResetGameState();
     {
-        engine::Engine engine;
-        // The same component set as a game run, so templates are judged as the game reads them.
-        engine::RegisterPhysicsComponents(engine.components());
-        engine::RegisterAudioComponents(engine.components());
-        engine::RegisterEffectsComponents(engine.components());
-        engine::RegisterRenderComponents(engine.components());
-        engine::RegisterDemoComponents(engine.components());
-        game::RegisterGameComponents(engine.components());
-        engine.SetPhysics(std::make_unique<engine::PhysicsWorld>());
+        // A game session without scenes: the same component set as a game run, so templates are
+        // judged as the game reads them, and a physics world on the default layers (the layer
+        // file is one of the things checked).
+        session::SessionDescription description;
+        description.dataRoot = dataRoot;
+        description.userData = session::UserData::InMemory;
+        description.startScenes = session::StartScenes::None;
+        description.physicsLayers = session::PhysicsLayers::Default;
+        description.raceFlow.reset();
+        description.driveUi = false;
+        session::Session game(std::move(description));
+        engine::Engine& engine = game.engine();
 
         CheckContext context{dataRoot, faults, report, engine};
         CheckPhysicsLayers(context);
@@ -103,10 +97,7 @@ ValidationReport ValidateContent(const fs::path& dataRoot) {
         CheckWholeTracks(context, lists);
         CheckLevels(context, lists, model);
         CheckAiPaths(context);
-        engine.Reset();
     }
-    game::ResetGameState();
-    engine::Resources::ClearCache();
     report.faults = faults.lines();
     return report;
 }

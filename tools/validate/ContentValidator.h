@@ -27,8 +27,8 @@ struct ValidationReport {
     std::string Summary() const;
 };
 
-// Runs every check on `dataRoot`. It creates its own Engine for the run (none may be alive
-// when it is called) and leaves the resource root pointing at `dataRoot`.
+// Runs every check on `dataRoot`. It sets the game up in its own Session without scenes (no
+// other may be alive when it is called) and leaves the resource root pointing at `dataRoot`.
 ValidationReport ValidateContent(const std::filesystem::path& dataRoot);
 
 }  // namespace validate

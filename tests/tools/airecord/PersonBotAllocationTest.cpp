@@ -3,8 +3,8 @@
 // heap. A real race of the shipped data over each element piece.
 #include <gtest/gtest.h>
 
-#include "app/bot/HeadlessGame.h"
-#include "app/bot/RaceFlow.h"
+#include "game/session/HeadlessGame.h"
+#include "game/session/bot/RaceFlow.h"
 #include "tests/support/BotElementRace.h"
 #include "tools/airecord/PersonBot.h"
 
@@ -12,7 +12,7 @@ namespace racetools {
 namespace {
 
 TEST(PersonBotAllocationTest, ThePersonLikeBotPlaysOverEveryTrackElementWithoutAllocating) {
-    bot::HeadlessGame game(ROLL_DATA_DIR, 3);
+    session::HeadlessGame game(ROLL_DATA_DIR, 3);
     ASSERT_EQ(game.problem(), "");
     bot::RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
     PersonBot person(3, game.input(), flow);

@@ -1,0 +1,114 @@
+#include "game/session/ScriptRunner.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "game/session/bot/RaceFlow.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/ScriptedInput.h"
+#include "game/framework/Message.h"
+#include "game/race/GameControl.h"
+#include "game/race/RacingWheelModel.h"
+
+namespace session {
+namespace {
+
+// Frames land on multiples of the frame time; a wait that ends within this of a frame ends
+// at that frame rather than one later because of rounding.
+constexpr double kTimeSlack = 1e-6;
+
+// The race window's restart button: refused while the player's final acceleration runs;
+// otherwise every element hears the reset, the same track is replayed with new wheels
+// waiting for the start signal, and the camera's speed lines go out.
+std::string Retry() {
+    game::GameControl* gc = game::GameControl::inst();
+    if (!gc) return "no race to restart (the scene has no race controller)";
+    if (gc->onSpeed) return "refused while the final acceleration runs";
+    game::Message::Send(game::MsgType::RACING_WHEEL_GAME_RESET);
+    gc->GameClose();
+    for (const auto& effect : game::RacingWheelModel::inst().lstSpeedEff) {
+        if (effect) effect->SetActive(false);
+    }
+    return {};
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, std::string file, engine::Engine& engine,
+                           engine::ScriptedInput& input, bot::RaceFlow& flow)
+    : steps_(std::move(steps)), file_(std::move(file)), engine_(engine), input_(input), flow_(flow) {}
+
+ScriptRunner::~ScriptRunner() { StopListening(); }
+
+std::string ScriptRunner::Position() const {
+    if (finished()) return "the end";
+    return fmt::format("{}: step {} {}", file_, next_ + 1, steps_[next_].text);
+}
+
+void ScriptRunner::BeforeFrame(double now) {
+    while (!finished() && failure_.empty()) {
+        const ScriptStep& step = steps_[next_];
+        if (step.op == ScriptStep::Op::Wait || step.op == ScriptStep::Op::WaitFor) {
+            if (!stepStarted_) {
+                stepStarted_ = true;
+                deadline_ = now + step.seconds;
+                if (step.op == ScriptStep::Op::WaitFor) StartListening();
+            }
+            if (step.op == ScriptStep::Op::Wait && now + kTimeSlack < deadline_) return;
+            if (step.op == ScriptStep::Op::WaitFor && !eventSeen_) {
+                if (now + kTimeSlack >= deadline_) {
+                    failure_ = fmt::format("{}: step {}: no {} within {} s", file_, next_ + 1, step.event, step.seconds);
+                    StopListening();
+                }
+                return;
+            }
+            StopListening();
+            stepStarted_ = false;
+        } else if (std::string refused = Carry(step); !refused.empty()) {
+            failure_ = fmt::format("{}: step {} {}: {}", file_, next_ + 1, step.text, refused);
+            return;
+        }
+        if (engine::Trace::Wants("script")) {
+            engine::Trace::Emit("script", {{"step", next_ + 1}, {"done", step.written}});
+        }
+        ++next_;
+    }
+}
+
+std::string ScriptRunner::Carry(const ScriptStep& step) {
+    using Op = ScriptStep::Op;
+    switch (step.op) {
+        case Op::Press: input_.Press(); break;
+        case Op::Release: input_.Release(); break;
+        case Op::Back: input_.Back(); break;
+        case Op::Pause: engine_.QueuePause(true); break;
+        case Op::Resume: engine_.QueuePause(false); break;
+        case Op::FocusLost: engine_.QueueFocus(false); break;
+        case Op::FocusGained: engine_.QueueFocus(true); break;
+        case Op::Quit: engine_.QueueQuit(); break;
+        case Op::AdvanceClock: engine::WallClock::Advance(step.seconds); break;
+        case Op::Start: flow_.RequestStart(step.grade); break;
+        case Op::Retry: return Retry();
+        case Op::Wait:
+        case Op::WaitFor: break;  // handled by BeforeFrame
+    }
+    return {};
+}
+
+void ScriptRunner::StartListening() {
+    eventSeen_ = false;
+    const std::string& awaited = steps_[next_].event;
+    listenerId_ = engine::Trace::AddListener([this, awaited](std::string_view kind, const engine::TraceFields& fields) {
+        if (!eventSeen_ && TraceEventName(kind, fields) == awaited) eventSeen_ = true;
+    });
+}
+
+void ScriptRunner::StopListening() {
+    if (listenerId_ != 0) engine::Trace::RemoveListener(listenerId_);
+    listenerId_ = 0;
+}
+
+}  // namespace session

@@ -1,0 +1,101 @@
+#include "game/session/bot/RaceFlow.h"
+
+#include "engine/input/Input.h"
+#include "game/framework/CharModel.h"
+#include "game/framework/Message.h"
+#include "game/race/GameControl.h"
+
+namespace bot {
+namespace {
+
+int IntField(const engine::TraceFields& fields, const char* key, int fallback) {
+    auto it = fields.find(key);
+    return it != fields.end() && it->is_number() ? it->get<int>() : fallback;
+}
+
+}  // namespace
+
+RaceFlow::RaceFlow(Settings settings) : settings_(settings) {
+    listener_ = engine::Trace::AddListener([this](std::string_view kind, const engine::TraceFields& fields) {
+        if (kind == "race_end") Heard(fields);
+    }, "race_end");
+}
+
+RaceFlow::~RaceFlow() { engine::Trace::RemoveListener(listener_); }
+
+void RaceFlow::Heard(const engine::TraceFields& fields) {
+    endHeard_ = true;
+    heard_.level = IntField(fields, "level", 0);
+    heard_.rank = IntField(fields, "rank", -1);
+    heard_.slot = IntField(fields, "slot", -1);
+    heard_.coins = IntField(fields, "coins", 0);
+    auto time = fields.find("time");
+    heard_.time = time != fields.end() && time->is_number() ? time->get<double>() : 0.0;
+}
+
+bool RaceFlow::RaceBuilt() {
+    const game::GameControl* gc = game::GameControl::inst();
+    return gc && gc->raceReady() && gc->_wheel;
+}
+
+std::string RaceFlow::BuildProblem(bool expected) {
+    const game::GameControl* gc = game::GameControl::inst();
+    if (!gc) return expected ? "the race scene has no race controller (GameControl)" : "";
+    if (!gc->raceReady()) {
+        return "the race for level " + std::to_string(gc->_levelNumber) +
+               " cannot be built: its configuration or level file is broken (see the error above)";
+    }
+    return {};
+}
+
+bool RaceFlow::waitingForStart() const {
+    if (!settled() || !RaceBuilt()) return false;
+    const game::GameControl* gc = game::GameControl::inst();
+    return gc->onPass && !gc->onUpdateProgressBar;
+}
+
+bool RaceFlow::racing() const {
+    if (!settled() || !RaceBuilt()) return false;
+    const game::GameControl* gc = game::GameControl::inst();
+    return !gc->onPass || gc->onUpdateProgressBar;
+}
+
+void RaceFlow::SendStart(int grade) { game::Message::Send(game::MsgType::RACING_WHEEL_GAME_START, grade); }
+
+void RaceFlow::RequestStart(int grade) {
+    if (settled() && RaceBuilt()) {
+        heldGrade_.reset();
+        SendStart(grade);
+        return;
+    }
+    heldGrade_ = grade;
+}
+
+void RaceFlow::BeforeFrame(double now) {
+    if (endHeard_) {
+        // The result window's plain path: take the coins, and on a win the next level.
+        endHeard_ = false;
+        last_ = heard_;
+        ++finished_;
+        game::CharModel& profile = game::CharModel::inst();
+        profile.AddGold(last_.coins);
+        if (last_.rank == 0) profile.SetLevelUp();
+        rebuildAt_ = now + settings_.rebuildDelay;
+        return;
+    }
+    if (rebuildAt_ >= 0.0) {
+        if (now + 1e-9 < rebuildAt_) return;
+        rebuildAt_ = -1.0;
+        if (game::GameControl* gc = game::GameControl::inst()) gc->NextLevel();
+        return;
+    }
+    if (heldGrade_ && waitingForStart()) {
+        const int grade = *heldGrade_;
+        heldGrade_.reset();
+        SendStart(grade);
+        return;
+    }
+    if (settings_.startOnTap && waitingForStart() && engine::Input::GetMouseButtonDown(0)) SendStart(kTapGrade);
+}
+
+}  // namespace bot

@@ -1,0 +1,82 @@
+#pragma once
+// RaceFlow: the plain path around races until the race and result windows exist. When the
+// player's wheel stops (the "race_end" trace entry) it pays the slot's coins and, on a win,
+// raises the profile's level, as the result window's plain option will; after a pause it
+// rebuilds the race for the profile's level (GameControl::NextLevel). It counts finished
+// races, tells whether a race is waiting for its start signal or running, and can start a
+// waiting race when the screen is tapped (window runs, where no race window gives the
+// signal yet). A start signal asked for while the race is still being built (before the race
+// scene's first frame, or between a finished race and its rebuild) is held and sent once that
+// race waits for it. Between frames only; does nothing while the scene has no race controller.
+#include <optional>
+#include <string>
+
+#include "engine/core/Trace.h"
+
+namespace bot {
+
+// What the player's wheel got in one race, as the race_end entry tells it.
+struct RaceResult {
+    int level = 0;      // the profile's level number the race was built for
+    int rank = -1;      // 0 = first over the end line
+    int slot = -1;      // finish slot 0-9 the wheel stopped in
+    int coins = 0;      // the slot's coins (80 + 5 x slot)
+    double time = 0.0;  // seconds from the start signal to the stop
+};
+
+class RaceFlow {
+public:
+    struct Settings {
+        double rebuildDelay = 1.0;  // seconds from the stop to the next level's rebuild
+        bool startOnTap = false;    // a pointer press while a race waits sends the start signal
+    };
+
+    static constexpr int kTapGrade = 1;  // the start grade a tap gives (0 best .. 2)
+
+    explicit RaceFlow(Settings settings);
+    ~RaceFlow();
+    RaceFlow(const RaceFlow&) = delete;
+    RaceFlow& operator=(const RaceFlow&) = delete;
+
+    // Before each frame, at simulated time `now` (seconds since start): pays a race that
+    // ended in the last frame, rebuilds once the pause is over, starts a waiting race on a tap.
+    void BeforeFrame(double now);
+
+    // The race controller is there and could build its race (false: bad content, logged).
+    static bool RaceBuilt();
+    // After the race scene's first frame: "" when a race is built or none is expected, else
+    // what is wrong (the controller has logged the file and the problem). `expected`: the
+    // run loaded the race scene and wants to race.
+    static std::string BuildProblem(bool expected);
+    // A race is built, its wheels asleep and nothing is pending: a start signal starts it.
+    bool waitingForStart() const;
+    // A race runs: started, and the player's wheel has not stopped yet.
+    bool racing() const;
+
+    int racesFinished() const { return finished_; }
+    const RaceResult& lastResult() const { return last_; }
+
+    // The start signal with start grade `grade`, as the race window sends it.
+    static void SendStart(int grade);
+    // The start signal as a script asks for it: sent at once when a race is built and no
+    // rebuild is pending; otherwise held, and sent by BeforeFrame once the race being built
+    // waits for its start. A later request replaces a held one.
+    void RequestStart(int grade);
+    // A start signal is held for the race being built.
+    bool startHeld() const { return heldGrade_.has_value(); }
+
+private:
+    void Heard(const engine::TraceFields& fields);
+    bool settled() const { return !endHeard_ && rebuildAt_ < 0.0; }
+
+    Settings settings_;
+    int listener_ = 0;
+    bool endHeard_ = false;    // a race_end came since the last BeforeFrame
+    RaceResult heard_;         // ... and what it said
+    RaceResult last_;
+    int finished_ = 0;
+    double rebuildAt_ = -1.0;  // when NextLevel is due; < 0: none pending
+    std::optional<int> heldGrade_;  // a start signal waiting for the race being built
+};
+
+}  // namespace bot

@@ -1,0 +1,56 @@
+// The bot runs before every frame of every bot race: once the race runs it must look at the
+// road and press or release without touching the heap. A real race on the shipped data.
+
+#include <gtest/gtest.h>
+
+#include "game/session/bot/Autoplay.h"
+#include "game/session/HeadlessGame.h"
+#include "game/session/bot/RaceFlow.h"
+#include "engine/core/Time.h"
+#include "game/race/GameControl.h"
+#include "game/race/RacingWheelModel.h"
+#include "game/wheels/WheelPlayer.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/BotElementRace.h"
+
+namespace bot {
+namespace {
+
+TEST(BotAllocationTest, EachPolicyPlaysARunningRaceWithoutAllocating) {
+    for (AutoplayPolicy policy : {AutoplayPolicy::Smart, AutoplayPolicy::Hold, AutoplayPolicy::Random}) {
+        session::HeadlessGame game(ROLL_DATA_DIR, 5);
+        ASSERT_EQ(game.problem(), "");
+        RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
+        Autoplay player(policy, 5, game.input(), flow);
+        auto frame = [&](bool count) {
+            const double now = engine::Time::realtimeSinceStartupAsDouble();
+            rolltest::SetAllocationCounting(count);
+            flow.BeforeFrame(now);
+            player.BeforeFrame(now);
+            rolltest::SetAllocationCounting(false);
+            game.Frame();
+        };
+        // The bot starts the race after half a second; two seconds in, it is racing.
+        for (int f = 0; f < 90; ++f) frame(false);
+        ASSERT_TRUE(flow.racing()) << AutoplayPolicyName(policy);
+        rolltest::ResetAllocationCount();
+        int racingFrames = 0;
+        for (int f = 0; f < 270 && flow.racing(); ++f, ++racingFrames) frame(true);
+        EXPECT_GT(racingFrames, 200) << AutoplayPolicyName(policy);
+        EXPECT_EQ(rolltest::AllocationCount(), 0) << AutoplayPolicyName(policy);
+    }
+}
+
+TEST(BotAllocationTest, TheSmartBotLooksAtEveryTrackElementWithoutAllocating) {
+    session::HeadlessGame game(ROLL_DATA_DIR, 5);
+    ASSERT_EQ(game.problem(), "");
+    RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
+    Autoplay player(AutoplayPolicy::Smart, 5, game.input(), flow);
+    const rolltest::BotElementRace race = rolltest::RaceEveryElement(game, flow, player);
+    ASSERT_TRUE(race.racing);
+    EXPECT_GT(race.farthest, 400.0f) << "the race went past every element";
+    EXPECT_EQ(race.allocations, 0);
+}
+
+}  // namespace
+}  // namespace bot
