@@ -15,6 +15,7 @@ any, 0 when every include goes one way:
                    rewards, no generated UI code and none of the tables at the top of game/
                    (the window and component tables name every subsystem).
   tests/engine/    the engine's tests: no game/, app/ or tools/.
+  tests/game/framework/  the framework's tests keep to what the framework may include.
 """
 
 import re
@@ -105,6 +106,9 @@ def problems_of(rel, target, ranks):
     elif top == "tests" and len(parts) > 2 and parts[1] == "engine":
         if re.match(r"^(game|app|tools)/", target):
             found.append("the engine's tests use the engine alone")
+    elif top == "tests" and len(parts) > 3 and parts[1] == "game" and parts[2] == "framework":
+        if FRAMEWORK_FORBIDDEN.match(target) or GENERATED_UI.search(target) or re.match(r"^(app|tools)/", target):
+            found.append("the framework's tests use the framework, not the race, rewards, programs or generated UI code")
     return found
 
 
@@ -112,7 +116,7 @@ def scan(root):
     root = Path(root)
     ranks = engine_folder_rank()
     faults = []
-    for base in ("engine", "game", "tests/engine"):
+    for base in ("engine", "game", "tests/engine", "tests/game/framework"):
         folder = root / base
         if not folder.is_dir():
             continue

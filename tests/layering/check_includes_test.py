@@ -60,6 +60,10 @@ CASES = [
     ("tests/engine/core/A.cpp", '#include "app/RunSession.h"', "the engine's tests use the engine alone"),
     ("tests/engine/core/A.cpp", '#include "tests/engine/core/Recorder.h"', None),
     ("tests/game/A.cpp", '#include "game/WinTool.h"', None),
+    ("tests/game/framework/A.cpp", '#include "game/race/GameControl.h"', "the framework's tests use the framework"),
+    ("tests/game/framework/A.cpp", '#include "game/ui/generated/CommonBinder.h"', "the framework's tests use the framework"),
+    ("tests/game/framework/A.cpp", '#include "game/GameState.h"', None),
+    ("tests/game/race/A.cpp", '#include "game/race/GameControl.h"', None),
     # spelling of the include line
     ("engine/core/A.cpp", '  #  include "game/framework/Message.h"', "engine/ knows nothing of the game"),
     ("engine/core/A.cpp", '// #include "game/framework/Message.h"', None),
