@@ -5,7 +5,7 @@
 #include "game/framework/Message.h"
 #include "game/framework/SettingModel.h"
 #include "game/framework/TimeManager.h"
-#include "game/framework/WinTool.h"
+#include "game/WinTool.h"
 #include "game/framework/WindowExtend.h"
 #include "game/framework/WindowManager.h"
 #include "game/framework/WindowResource.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/TemplateBuilder.h"
-#include "engine/resources/Resources.h"
+#include "engine/core/TemplateSource.h"
 
 namespace engine {
 namespace {
@@ -21,15 +21,10 @@ Engine* RequireEngine(const char* what) {
     return engine;
 }
 
-// Reads and checks data/scenes/<name>.json.
+// Reads and checks scene <name> through the installed source (data/scenes/<name>.json).
 std::shared_ptr<const Template> ReadScene(std::string_view name, Engine& engine) {
-    const std::string path = fmt::format("scenes/{}", name);
-    std::shared_ptr<const JsonAsset> json = Resources::Load<JsonAsset>(path);
-    if (!json) {
-        Log::Errorf("SceneManager: scene \"{}\" could not be loaded", name);
-        return nullptr;
-    }
-    auto scene = Template::ParseScene(json->json, fmt::format("data/{}.json", path), engine.components());
+    const TemplateSource& source = TemplateSource::Current();
+    std::shared_ptr<const Template> scene = source.loadScene ? source.loadScene(name, engine.components()) : nullptr;
     if (!scene) Log::Errorf("SceneManager: scene \"{}\" could not be loaded", name);
     return scene;
 }

@@ -4,15 +4,13 @@
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/TemplateBuilder.h"
+#include "engine/core/TemplateSource.h"
 
 namespace engine {
 namespace {
-
-constexpr std::array<std::string_view, 1> kTemplateExtensions = {".json"};
 
 // Resource paths of the templates being parsed right now, innermost last (cycle check).
 thread_local std::vector<std::string> loadingStack;
@@ -181,8 +179,7 @@ private:
             return;
         }
         loadingStack.push_back(path);
-        std::shared_ptr<const Template> nested =
-            loader_ ? loader_(path) : std::shared_ptr<const Template>(Resources::Load<Template>(path));
+        std::shared_ptr<const Template> nested = loader_ ? loader_(path) : Template::Load(path);
         loadingStack.pop_back();
         if (!nested) {
             Error(where, fmt::format("template \"{}\" could not be loaded", path));
@@ -326,21 +323,13 @@ std::shared_ptr<const Template> Template::ParseScene(const nlohmann::json& json,
     return TemplateParser(std::move(file), registry, loader).ParseScene(json);
 }
 
-std::shared_ptr<const Template> Template::Load(std::string_view path) { return Resources::Load<Template>(path); }
-
-std::span<const std::string_view> ResourceTraits<Template>::Extensions() { return kTemplateExtensions; }
-
-std::shared_ptr<const Template> ResourceTraits<Template>::Read(const std::filesystem::path& file,
-                                                               std::string_view path) {
-    const std::string name = fmt::format("data/{}{}", path, file.extension().string());
-    Engine* engine = Engine::Current();
-    if (!engine) {
-        Log::Errorf("{}: templates need a live Engine (its component registry)", name);
+std::shared_ptr<const Template> Template::Load(std::string_view path) {
+    const TemplateSource& source = TemplateSource::Current();
+    if (!source.loadTemplate) {
+        Log::Errorf("Template: cannot load \"{}\": no template source (the packaged resources have no folder yet)", path);
         return nullptr;
     }
-    std::shared_ptr<const JsonAsset> json = Resources::Load<JsonAsset>(path);
-    if (!json) return nullptr;  // logged by Resources
-    return Template::Parse(json->json, name, engine->components());
+    return source.loadTemplate(path);
 }
 
 }  // namespace engine

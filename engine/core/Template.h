@@ -7,15 +7,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
-
-#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -54,8 +51,8 @@ struct TemplateNode {
 
 class Template {
 public:
-    // Finds nested templates ({"template": "Prefabs/Key"}); the default loads them from
-    // Resources. Returns null when the path cannot be loaded (the loader logs why).
+    // Finds nested templates ({"template": "Prefabs/Key"}); the default is the installed
+    // TemplateSource. Returns null when the path cannot be loaded (the loader logs why).
     using Loader = std::function<std::shared_ptr<const Template>(std::string_view path)>;
 
     // A template file: one object tree. `file` names the source in messages
@@ -66,7 +63,8 @@ public:
     static std::shared_ptr<const Template> ParseScene(const nlohmann::json& json, std::string file,
                                                       const ComponentRegistry& registry, const Loader& loader = {});
 
-    // Resources::Load<Template>(path) with the current Engine's registry.
+    // The template at resource path `path` from the installed TemplateSource (the packaged
+    // resources: Resources::Load<Template>(path), with the current Engine's registry).
     static std::shared_ptr<const Template> Load(std::string_view path);
 
     const std::string& file() const { return file_; }
@@ -85,12 +83,5 @@ private:
     nlohmann::json settings_;
 };
 
-// Templates load through Resources: Resources::Load<Template>("Prefabs/Key").
-template <>
-struct ResourceTraits<Template> {
-    static constexpr std::string_view kind = "template";
-    static std::span<const std::string_view> Extensions();
-    static std::shared_ptr<const Template> Read(const std::filesystem::path& file, std::string_view path);
-};
 
 }  // namespace engine

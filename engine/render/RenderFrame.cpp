@@ -13,11 +13,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Billboard.h"
+#include "engine/render/HostedLayer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/Skybox.h"
-#include "engine/ui/GoWrapper.h"
 
 namespace engine {
 namespace {
@@ -152,7 +152,7 @@ void RenderFrameBuilder::AddParticles(const ParticleSystem& system, const Partic
 
 void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
-    if (!forUi && object.layer() == ui::kUiHostedLayer) return;
+    if (!forUi && object.layer() == kHostedLayer) return;
     const MeshFilter* filter = nullptr;
     const MeshRenderer* renderer = nullptr;
     const ParticleSystem* particles = nullptr;

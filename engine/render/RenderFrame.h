@@ -84,7 +84,7 @@ public:
 
     // Fills `out` for a view of `aspect` (width / height). Keeps the vectors' storage, so a
     // steady scene allocates nothing here.
-    // Skips objects hosted in the UI (roots on ui::kUiHostedLayer, with all below them).
+    // Skips hosted objects (roots on kHostedLayer, with all below them).
     void Build(float aspect, RenderFrame& out);
     // Fills `out` with what `root` and the objects below it draw (the hosted-layer skip does
     // not apply), for drawing an object hosted in the UI. The view is the UI's: x right,

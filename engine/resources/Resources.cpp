@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/resources/TemplateResource.h"
 
 namespace engine {
 namespace {
@@ -43,6 +44,7 @@ std::string_view RefusalReason(std::string_view path) {
 void Resources::SetRoot(const std::filesystem::path& dataDir) {
     State().root = dataDir;
     ClearCache();  // the same paths now name other files
+    TemplateSource::Set(PackagedTemplates());
 }
 
 const std::filesystem::path& Resources::Root() { return State().root; }

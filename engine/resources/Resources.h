@@ -78,7 +78,8 @@ struct ResourceTraits<XmlAsset> {
 
 class Resources {
 public:
-    // Folder the paths are relative to (the packaged data folder). Drops the cache.
+    // Folder the paths are relative to (the packaged data folder). Drops the cache and
+    // makes the folder the engine's source of templates and scenes (TemplateResource.h).
     static void SetRoot(const std::filesystem::path& dataDir);
     static const std::filesystem::path& Root();
 

@@ -5,13 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/render/HostedLayer.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine::ui {
 
 // Layer given to a hosted object's root: the 3D scene pass skips such roots (and all below
 // them); the renderer draws them only where their holder's draw item is met in the UI.
-constexpr int kUiHostedLayer = 31;
+constexpr int kUiHostedLayer = kHostedLayer;
 
 class GoWrapper : public UINativeObject {
 public:

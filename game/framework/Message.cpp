@@ -19,6 +19,11 @@ bool IsPerStep(MsgType type) { return type == MsgType::UPDATE_RANKING || type ==
 
 void Message::AddListener(MsgType type, const Listener& listener) { Table().Append(EventKey::Of(type), listener); }
 
+Subscription Message::Subscribe(MsgType type, const Listener& listener) {
+    AddListener(type, listener);
+    return Subscription(Table(), EventKey::Of(type), listener);
+}
+
 void Message::RemoveListener(MsgType type, const Listener& listener) {
     Table().RemoveLast(EventKey::Of(type), listener);
 }

@@ -6,11 +6,15 @@
 //   Message::AddListener(MsgType::UPDATE_RANKING, Listener::Of(this, &RaceWindow::OnRanking));
 //   Message::Send(MsgType::RACING_WHEEL_GAME_START, grade);
 //   Message::RemoveListener(MsgType::UPDATE_RANKING, Listener::Of(this, &RaceWindow::OnRanking));
+//
+// An owner that keeps the returned Subscription instead has its listener removed when it goes:
+//   onRanking_ = Message::Subscribe(MsgType::UPDATE_RANKING, Listener::Of(this, &RaceWindow::OnRanking));
 #include <cstddef>
 
 #include "game/framework/Listener.h"
 #include "game/framework/MsgType.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace game {
 
@@ -22,6 +26,8 @@ public:
     static void AddListener(MsgType type, const Listener& listener);
     // Removes the last registration equal to `listener`, if any.
     static void RemoveListener(MsgType type, const Listener& listener);
+    // AddListener, with a handle that removes this registration when it is destroyed or reset.
+    [[nodiscard]] static Subscription Subscribe(MsgType type, const Listener& listener);
     // Calls every listener of `type` with `param`. A listener that throws ends the send
     // and the exception reaches the caller. Also writes a trace entry of kind "msg"
     // ("msg_all" for the per-step UPDATE_RANKING and UPDATE_PROGRESS_BAR).

@@ -10,6 +10,7 @@
 #include "game/framework/Listener.h"
 #include "game/framework/ListenerTable.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace game {
 
@@ -25,6 +26,13 @@ public:
         requires std::is_enum_v<E>
     void AddListener(E modelEvent, const Listener& listener) {
         _list.AppendUnique(EventKey::Of(modelEvent), listener);
+    }
+    // AddListener, with a handle that removes the registration when it is destroyed or reset.
+    template <class E>
+        requires std::is_enum_v<E>
+    [[nodiscard]] Subscription Subscribe(E modelEvent, const Listener& listener) {
+        AddListener(modelEvent, listener);
+        return Subscription(_list, EventKey::Of(modelEvent), listener);
     }
     // Removes the last registration equal to `listener`, if any.
     template <class E>

@@ -63,19 +63,13 @@ void GameControl::Start() {
     Init(false);
 
     Message::Send(MsgType::THIRD_INITILIZED);
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_START, Listener::Of(this, &GameControl::GameStart));
-    Message::AddListener(MsgType::VESKOR_TOOL_CHANGE, Listener::Of(this, &GameControl::onWheelSkinChangd));
-    listening_ = true;
+    onGameStart_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_START, Listener::Of(this, &GameControl::GameStart));
+    onSkinChange_ = Message::Subscribe(MsgType::VESKOR_TOOL_CHANGE, Listener::Of(this, &GameControl::onWheelSkinChangd));
     RacingWheelModel::inst().InitEff();
     CharModel::inst().SetScreenAssetUp(_levelNumber);
 }
 
 void GameControl::OnDestroy() {
-    if (listening_) {
-        Message::RemoveListener(MsgType::RACING_WHEEL_GAME_START, Listener::Of(this, &GameControl::GameStart));
-        Message::RemoveListener(MsgType::VESKOR_TOOL_CHANGE, Listener::Of(this, &GameControl::onWheelSkinChangd));
-        listening_ = false;
-    }
     if (inst_ == this) inst_ = nullptr;
 }
 

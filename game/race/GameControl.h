@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/effects/ParticleCurves.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace engine {
 class Animator;
@@ -152,7 +153,8 @@ private:
 
     bool raceReady_ = false;
     std::string raceError_;
-    bool listening_ = false;                 // the two bus listeners are registered
+    Subscription onGameStart_;               // RACING_WHEEL_GAME_START
+    Subscription onSkinChange_;              // VESKOR_TOOL_CHANGE
     std::vector<int> levelPieces_;           // piece list of the level on the track (for bridge replays)
     std::shared_ptr<const engine::Template> keyTemplate_;      // "Prefabs/Key"
     std::shared_ptr<const engine::Template> nameTagTemplate_;  // "RankingName/rankingName"

@@ -23,18 +23,13 @@ void AcceleratePlateCollider::ResetClassState() {
 }
 
 void AcceleratePlateCollider::Awake() {
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &AcceleratePlateCollider::OnClickRetry));
-    Message::AddListener(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &AcceleratePlateCollider::OnGetInEnd));
-    _subscribed = true;
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET,
+                                  Listener::Of(this, &AcceleratePlateCollider::OnClickRetry));
+    onReachEnd_ = Message::Subscribe(MsgType::REACH_END_ACCELERATE,
+                                     Listener::Of(this, &AcceleratePlateCollider::OnGetInEnd));
 }
 
 void AcceleratePlateCollider::OnDestroy() {
-    if (_subscribed) {
-        Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET,
-                                Listener::Of(this, &AcceleratePlateCollider::OnClickRetry));
-        Message::RemoveListener(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &AcceleratePlateCollider::OnGetInEnd));
-        _subscribed = false;
-    }
     TimeManager::Remove(this);
     // The tweens are bound to this plate and die with it. A push cut short this way never
     // completes, so clear the shared flag that its completion would have cleared.

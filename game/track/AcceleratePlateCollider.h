@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Tweens.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace engine {
 class Animator;
@@ -69,7 +70,8 @@ private:
     // same delay, so the timers fire in this order).
     std::deque<engine::Ref<engine::Animator>> _stopQueue;
     bool _pushing = false;  // _tweenerUp runs and has not completed
-    bool _subscribed = false;
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
+    Subscription onReachEnd_;  // REACH_END_ACCELERATE
 };
 
 }  // namespace game

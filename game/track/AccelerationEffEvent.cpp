@@ -7,14 +7,7 @@ namespace game {
 
 void AccelerationEffEvent::Awake() {
     _particleSystem = GetComponent<engine::ParticleSystem>();
-    Message::AddListener(MsgType::END_EFF_CLOSE, Listener::Of(this, &AccelerationEffEvent::CloseLoop));
-    _subscribed = true;
-}
-
-void AccelerationEffEvent::OnDestroy() {
-    if (!_subscribed) return;
-    Message::RemoveListener(MsgType::END_EFF_CLOSE, Listener::Of(this, &AccelerationEffEvent::CloseLoop));
-    _subscribed = false;
+    onEndEffClose_ = Message::Subscribe(MsgType::END_EFF_CLOSE, Listener::Of(this, &AccelerationEffEvent::CloseLoop));
 }
 
 void AccelerationEffEvent::CloseLoop(const Payload& /*obj*/) {

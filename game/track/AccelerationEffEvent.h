@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace engine {
 class ParticleSystem;
@@ -19,10 +20,9 @@ public:
     void CloseLoop(const Payload& obj);
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    bool _subscribed = false;
+    Subscription onEndEffClose_;  // END_EFF_CLOSE
 };
 
 }  // namespace game

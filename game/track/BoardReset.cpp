@@ -9,18 +9,11 @@
 namespace game {
 
 void BoardReset::Awake() {
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &BoardReset::OnClickRetry));
-    _subscribed = true;
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &BoardReset::OnClickRetry));
     pos = transform().localPosition();
     scale = transform().localScale();
     rotate = transform().eulerAngles();
     rigidbody = GetComponent<engine::Rigidbody>();
-}
-
-void BoardReset::OnDestroy() {
-    if (!_subscribed) return;
-    Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &BoardReset::OnClickRetry));
-    _subscribed = false;
 }
 
 void BoardReset::OnClickRetry(const Payload& /*obj*/) {

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace engine {
 class Rigidbody;
@@ -28,10 +29,9 @@ public:
     void OnClickRetry(const Payload& obj);
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    bool _subscribed = false;
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
 };
 
 }  // namespace game

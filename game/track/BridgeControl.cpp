@@ -10,16 +10,9 @@
 namespace game {
 
 void BridgeControl::Start() {
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &BridgeControl::Reset3));
-    _subscribed = true;
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &BridgeControl::Reset3));
     if (GameControl* control = GameControl::inst()) control->SetBridge();
     TrackTrace("BridgeControl", "bridge", nullptr, {{"x", transform().position().x}, {"z", transform().position().z}});
-}
-
-void BridgeControl::OnDestroy() {
-    if (!_subscribed) return;
-    Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &BridgeControl::Reset3));
-    _subscribed = false;
 }
 
 void BridgeControl::Reset3(const Payload& /*obj*/) {

@@ -4,6 +4,7 @@
 // starts with whole boards and joints.
 #include "engine/core/Behaviour.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace game {
 
@@ -13,10 +14,9 @@ public:
     void Reset3(const Payload& obj);
 
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    bool _subscribed = false;
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
 };
 
 }  // namespace game

@@ -16,14 +16,7 @@ constexpr glm::vec3 kTiltPosition{0.0f, 0.02f, -0.4f};  // metres, local
 }  // namespace
 
 void CubeCollider::Awake() {
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &CubeCollider::OnClickRetry));
-    _subscribed = true;
-}
-
-void CubeCollider::OnDestroy() {
-    if (!_subscribed) return;
-    Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &CubeCollider::OnClickRetry));
-    _subscribed = false;
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &CubeCollider::OnClickRetry));
 }
 
 void CubeCollider::OnCollisionEnter(engine::Collision& collision) {

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace game {
 
@@ -22,12 +23,11 @@ public:
     void OnClickRetry(const Payload& obj);
 
     void Awake() override;
-    void OnDestroy() override;
     void OnCollisionEnter(engine::Collision& collision) override;
     void OnCollisionStay(engine::Collision& collision) override;
 
 private:
-    bool _subscribed = false;
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
 };
 
 }  // namespace game

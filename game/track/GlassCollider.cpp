@@ -13,14 +13,7 @@
 namespace game {
 
 void GlassCollider::Awake() {
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GlassCollider::OnClickRetry));
-    _subscribed = true;
-}
-
-void GlassCollider::OnDestroy() {
-    if (!_subscribed) return;
-    Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GlassCollider::OnClickRetry));
-    _subscribed = false;
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GlassCollider::OnClickRetry));
 }
 
 void GlassCollider::OnTriggerEnter(engine::Collider& other) { Shatter(other.gameObject()); }

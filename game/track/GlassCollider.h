@@ -5,6 +5,7 @@
 // can place the trigger where only a grown wheel reaches it.
 #include "engine/core/Behaviour.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace engine {
 class GameObject;
@@ -22,12 +23,11 @@ public:
     void OnClickRetry(const Payload& obj);
 
     void Awake() override;
-    void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
     void Shatter(engine::GameObject& touching);
-    bool _subscribed = false;
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
 };
 
 }  // namespace game

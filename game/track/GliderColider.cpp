@@ -22,17 +22,11 @@ constexpr const char* kElement = "GliderColider";
 }  // namespace
 
 void GliderColider::Awake() {
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GliderColider::OnClickRetry));
-    Message::AddListener(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &GliderColider::OnGetInEnd));
-    subscribed_ = true;
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GliderColider::OnClickRetry));
+    onReachEnd_ = Message::Subscribe(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &GliderColider::OnGetInEnd));
 }
 
 void GliderColider::OnDestroy() {
-    if (subscribed_) {
-        Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GliderColider::OnClickRetry));
-        Message::RemoveListener(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &GliderColider::OnGetInEnd));
-        subscribed_ = false;
-    }
     TimeManager::Remove(this);
     // The tweens are bound to this pickup and die with it. A body left mid-glide gets its
     // own constraints back rather than staying height-locked.

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Tweens.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace engine {
 class GameObject;
@@ -85,7 +86,8 @@ private:
 
     std::shared_ptr<const engine::Template> gliderTemplate_;  // loaded at the first glider
     bool heightLocked_ = false;  // Gliding locked the body's height and nothing restored it yet
-    bool subscribed_ = false;
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
+    Subscription onReachEnd_;  // REACH_END_ACCELERATE
 };
 
 }  // namespace game

@@ -17,15 +17,10 @@ constexpr const char* kElement = "GlidingCollider";
 }  // namespace
 
 void GlidingCollider::Awake() {
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GlidingCollider::OnClickRetry));
-    subscribed_ = true;
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GlidingCollider::OnClickRetry));
 }
 
 void GlidingCollider::OnDestroy() {
-    if (subscribed_) {
-        Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &GlidingCollider::OnClickRetry));
-        subscribed_ = false;
-    }
     // The tweens are bound to this ramp and die with it; so do its glider and effect.
     if (_glider) engine::Object::Destroy(_glider);
     if (_perfectEff) engine::Object::Destroy(_perfectEff);

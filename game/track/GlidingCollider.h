@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Tweens.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace engine {
 class GameObject;
@@ -70,7 +71,7 @@ private:
     engine::Tween tweenerHeight_;  // the running height hold
     float glideHeight_ = 0.0f;     // h: the height held by the running glide (m)
     std::shared_ptr<const engine::Template> gliderTemplate_;  // loaded at the first glider
-    bool subscribed_ = false;
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
 };
 
 }  // namespace game

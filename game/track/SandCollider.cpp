@@ -44,18 +44,12 @@ void SetRenderersEnabled(engine::GameObject& root, bool enabled) {
 }  // namespace
 
 void SandCollider::Awake() {
-    Message::AddListener(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &SandCollider::OnGetInEnd));
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &SandCollider::OnClickRetry));
-    _subscribed = true;
+    onReachEnd_ = Message::Subscribe(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &SandCollider::OnGetInEnd));
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &SandCollider::OnClickRetry));
     InitView();
 }
 
 void SandCollider::OnDestroy() {
-    if (_subscribed) {
-        Message::RemoveListener(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &SandCollider::OnGetInEnd));
-        Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &SandCollider::OnClickRetry));
-        _subscribed = false;
-    }
     DestroyFx();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 #include "game/wheels/WheelControl.h"
 
 namespace engine {
@@ -46,7 +47,8 @@ private:
     void MoveFx();
     void SetFxVisible(bool visible);
     void DestroyFx();
-    bool _subscribed = false;
+    Subscription onReachEnd_;  // REACH_END_ACCELERATE
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
 };
 
 }  // namespace game

@@ -12,17 +12,11 @@
 namespace game {
 
 void SpringCollider::Awake() {
-    Message::AddListener(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &SpringCollider::OnGetInEnd));
-    Message::AddListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &SpringCollider::OnClickRetry));
-    _subscribed = true;
+    onReachEnd_ = Message::Subscribe(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &SpringCollider::OnGetInEnd));
+    onReset_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &SpringCollider::OnClickRetry));
 }
 
 void SpringCollider::OnDestroy() {
-    if (_subscribed) {
-        Message::RemoveListener(MsgType::REACH_END_ACCELERATE, Listener::Of(this, &SpringCollider::OnGetInEnd));
-        Message::RemoveListener(MsgType::RACING_WHEEL_GAME_RESET, Listener::Of(this, &SpringCollider::OnClickRetry));
-        _subscribed = false;
-    }
     _downTweener.Kill();
 }
 

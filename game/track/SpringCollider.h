@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Tweens.h"
 #include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace engine {
 class Animator;
@@ -40,7 +41,8 @@ public:
 
 private:
     void PushDown(float force);
-    bool _subscribed = false;
+    Subscription onReachEnd_;  // REACH_END_ACCELERATE
+    Subscription onReset_;  // RACING_WHEEL_GAME_RESET
 };
 
 }  // namespace game

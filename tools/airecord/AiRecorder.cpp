@@ -43,14 +43,10 @@ private:
 // controller has started the wheels).
 class StartListener {
 public:
-    explicit StartListener(game::GetGameAiData& recorder) : recorder_(recorder) {
-        game::Message::AddListener(game::MsgType::RACING_WHEEL_GAME_START,
-                                   game::Listener::Of(this, &StartListener::OnStart));
-    }
-    ~StartListener() {
-        game::Message::RemoveListener(game::MsgType::RACING_WHEEL_GAME_START,
-                                      game::Listener::Of(this, &StartListener::OnStart));
-    }
+    explicit StartListener(game::GetGameAiData& recorder)
+        : recorder_(recorder),
+          onStart_(game::Message::Subscribe(game::MsgType::RACING_WHEEL_GAME_START,
+                                            game::Listener::Of(this, &StartListener::OnStart))) {}
     StartListener(const StartListener&) = delete;
     StartListener& operator=(const StartListener&) = delete;
 
@@ -65,6 +61,7 @@ private:
 
     game::GetGameAiData& recorder_;
     bool started_ = false;
+    game::Subscription onStart_;
 };
 
 }  // namespace

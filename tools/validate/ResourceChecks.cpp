@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
+#include "engine/resources/TemplateResource.h"
 #include "engine/effects/AnimatorController.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/render/Material.h"

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/core/TemplateSource.h"
 #include "tests/engine/core/Recorder.h"
 
 namespace engine::test {
@@ -311,6 +312,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotAnObject", R"([1, 2])",
                 R"(data/Prefabs/Track/P3.json: expects one object at the top, got an array of 2)"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
+
+// Loading by path goes through the installed source: templates, nested templates parsed
+// without a loader of their own, and scenes by name. Without a source they refuse, logged.
+TEST_F(TemplateTest, LoadingByPathGoesThroughTheInstalledSource) {
+    const TemplateSource before = TemplateSource::Current();
+    files["Prefabs/Key"] = json::parse(R"({"name": "Key", "components": [{"type": "Marker", "value": 3}]})");
+    std::vector<std::string> asked;
+    TemplateSource::Set({[&](std::string_view path) {
+                             asked.emplace_back(path);
+                             return Loader()(path);
+                         },
+                         [&](std::string_view name, const ComponentRegistry& registry) {
+                             asked.push_back("scene " + std::string(name));
+                             return Template::ParseScene(json::parse(R"({"objects": [{"name": "Sun"}]})"),
+                                                         "data/scenes/Sunny.json", registry);
+                         }});
+    EXPECT_EQ(Template::Load("Prefabs/Key")->root().name, "Key");
+    auto piece = Template::Parse(json::parse(R"({"name": "Piece", "children": [{"template": "Prefabs/Key"}]})"),
+                                 "data/Prefabs/Piece.json", engine.components());
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(piece->root().children.at(0).name, "Key");
+    ASSERT_TRUE(SceneManager::LoadScene("Sunny"));
+    EXPECT_NE(GameObject::Find("Sun"), nullptr);
+    EXPECT_THAT(asked, ElementsAre("Prefabs/Key", "Prefabs/Key", "scene Sunny"));
+
+    TemplateSource::Set({});
+    LogCapture log;
+    EXPECT_EQ(Template::Load("Prefabs/Key"), nullptr);
+    EXPECT_FALSE(SceneManager::LoadScene("Sunny"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(Template: cannot load "Prefabs/Key": no template source (the packaged resources have no folder yet))"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(SceneManager: scene "Sunny" could not be loaded)"));
+    TemplateSource::Set(before);
+}
 
 TEST_F(TemplateTest, InstantiatingANullTemplateIsLogged) {
     LogCapture log;

@@ -10,7 +10,7 @@
 #include "engine/ui/UIObjectFactory.h"
 #include "engine/ui/UIPackage.h"
 #include "game/GameState.h"
-#include "game/framework/WinTool.h"
+#include "game/WinTool.h"
 #include "game/ui/UIPrefabEffectWrappers.h"
 #include "game/ui/generated/UILangueRender.h"
 #include "game/ui/generated/UILangueWindow.h"

@@ -4,6 +4,10 @@
 // once at start-up, binds each package's typed classes and registers its windows with
 // WindowManager.
 //
+// The table sits above the framework: it names the generated UI binders and the window
+// classes of the race HUD and the reward screens, which the window framework itself
+// (WindowManager, WindowExtend) never sees.
+//
 // Every row of the table is here with its package and content component. A row's
 // window class (and a package's binder) is filled in by the code that builds that class:
 // include its header in WinTool.cpp and put WindowClass::Of<TheWindow>() in the row.

@@ -15,7 +15,7 @@
 #include "engine/ui/Transition.h"
 #include "engine/ui/UIObjectFactory.h"
 #include "engine/ui/UIPackage.h"
-#include "game/framework/WinTool.h"
+#include "game/WinTool.h"
 
 namespace engine::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/framework/WinTool.h"
+#include "game/WinTool.h"
 
 #include <string>
 
