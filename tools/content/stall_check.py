@@ -78,10 +78,10 @@ def stalls(lines, threshold, limit):
     return out, finished
 
 
-def race(rollgame, label, args, threshold, limit, max_seconds, keep):
+def race(rollgame, policy, label, args, threshold, limit, max_seconds, keep):
     trace_dir = keep or tempfile.mkdtemp(prefix="stall-")
     trace = os.path.join(trace_dir, label.replace(",", "_").replace(" ", "_") + ".jsonl")
-    cmd = [rollgame, "--headless", "--autoplay", "none", "--max-seconds", str(max_seconds),
+    cmd = [rollgame, "--headless", "--autoplay", policy, "--max-seconds", str(max_seconds),
            "--trace", trace, "--trace-kinds", "wheel,msg,race_end"] + args
     run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     problems = []
@@ -106,6 +106,7 @@ def main():
     ap.add_argument("--pieces", help="comma list of piece names (default: the whole catalogue)")
     ap.add_argument("--levels", help="race these levels (e.g. 1-50) instead of pieces")
     ap.add_argument("--seeds", default="1", help="run seeds for --levels (default 1)")
+    ap.add_argument("--policy", default="none", help="the bot that plays (default none: never grows)")
     ap.add_argument("--threshold", type=float, default=1.0, help="forward speed, m/s, under which the wheel counts as held (default 1)")
     ap.add_argument("--limit", type=float, default=3.0, help="seconds a wheel may be held (default 3)")
     ap.add_argument("--max-seconds", type=float, default=120.0, help="simulated seconds a race may take (default 120)")
@@ -127,7 +128,7 @@ def main():
             runs.append((name, ["--track", f"Straight20,{name},Straight20,End"] + data))
 
     with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        results = list(pool.map(lambda r: race(args.rollgame, r[0], r[1], args.threshold, args.limit,
+        results = list(pool.map(lambda r: race(args.rollgame, args.policy, r[0], r[1], args.threshold, args.limit,
                                                args.max_seconds, args.keep), runs))
     bad = 0
     for label, problems in results:

@@ -240,9 +240,12 @@ def tipping_board(name, z, height):
 # the lane edges with a beam board across their tops at bar height. A small wheel rolls
 # between the posts under the beam; a grown wheel smashes it all down and loses much of
 # its speed. Tagged "scene", so no wheel grows under or next to it. Four bodies a lane.
+# The beams are thin along the lane: one that a grown wheel knocked into the road lies
+# there 0.1 m high, and the small wheel that comes next (or the same wheel, let go) rolls
+# over it; a thicker beam lying across the lane held a small wheel for good.
 POST_X = 0.62
 POST_SIZE = (0.1, 1.35, 0.25)
-BEAM_BOARD = (1.36, 0.3, 0.25)
+BEAM_BOARD = (1.36, 0.3, 0.1)
 POST_MASS = 1.0
 BEAM_MASS = 5.0
 
