@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Writes the track content: the piece templates (data/Prefabs/Road), the whole-track
 templates of the single-piece levels, the obstacle materials (data/Materials/Road), the
-level files 1-50 (data/LevelData/level) and the three track lists of the race scene's
-AssetPrefabsManager (roadList, lstAllRoad, lstAllRoadLength in data/scenes/Demo0.json).
+level files 1-50 (data/LevelData/level). The race scene's three track lists (roadList,
+lstAllRoad, lstAllRoadLength) come from scene_lists() here and are written with the rest
+of the scene by scene_prefabs.py.
 
     python3 tools/content/make_track.py            # write everything
     python3 tools/content/make_track.py --table    # print the catalogue and level tables
 
-The scene file belongs to the scene's author: only the values of the three keys are
-replaced, in place, and the rest of the file is left byte for byte as it was.
+python3 tools/content/build.py runs this with every other generator, in order.
 """
 
 import argparse
@@ -20,9 +20,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import track_levels  # noqa: E402
 import track_pieces  # noqa: E402
+from content_out import DATA, mark  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-DATA = os.path.join(ROOT, "data")
+NOTE = mark(__file__)
 
 MATERIALS = {
     "Bar": {"shader": "Lit", "color": [0.95, 0.25, 0.2, 1]},
@@ -41,42 +41,13 @@ def write_json(rel, obj, compact=False):
         f.write(text + "\n")
 
 
-def replace_key_value(text, key, value):
-    """Replaces the JSON value of the one "key": in `text`, keeping everything else."""
-    needle = json.dumps(key)
-    starts = []
-    i = text.find(needle)
-    while i >= 0:
-        j = i + len(needle)
-        while j < len(text) and text[j] in " \t\r\n":
-            j += 1
-        if j < len(text) and text[j] == ":":
-            starts.append(j + 1)
-        i = text.find(needle, i + 1)
-    if len(starts) != 1:
-        raise SystemExit(f"scenes/Demo0.json: expected one key {needle}, found {len(starts)}")
-    start = starts[0]
-    while text[start] in " \t\r\n":
-        start += 1
-    _, end = json.JSONDecoder().raw_decode(text, start)
-    return text[:start] + json.dumps(value) + text[end:]
-
-
-def update_scene(road_list, all_road, lengths):
-    path = os.path.join(DATA, "scenes", "Demo0.json")
-    if not os.path.exists(path):
-        print("data/scenes/Demo0.json does not exist yet: scene lists not written", file=sys.stderr)
-        return False
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    new = text
-    for key, value in (("roadList", road_list), ("lstAllRoad", all_road), ("lstAllRoadLength", lengths)):
-        new = replace_key_value(new, key, value)
-    json.loads(new)  # still one valid document
-    if new != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(new)
-    return True
+def scene_lists():
+    """The race scene's three track lists: roadList (the whole tracks of the single-piece
+    levels), lstAllRoad and lstAllRoadLength (the catalogue), as scene_prefabs.py writes them
+    into scenes/Demo0."""
+    pieces = track_pieces.catalogue()
+    road_list = [f"Prefabs/Road/Track{i}" for i in range(len(track_levels.SINGLE_PIECE))]
+    return road_list, [p.path for p in pieces], [p.length for p in pieces]
 
 
 def build():
@@ -107,15 +78,15 @@ def main():
         return
 
     for name, mat in MATERIALS.items():
-        write_json(f"Materials/Road/{name}.json", mat)
+        write_json(f"Materials/Road/{name}.json", {"_note": f"{NOTE}: the track obstacles' {name.lower()} colour", **mat})
     for p in pieces:
-        write_json(p.path + ".json", track_pieces.piece_template(p))
+        write_json(p.path + ".json", track_pieces.piece_template(p, NOTE))
 
     road_list = []
     for index, n in enumerate(single):
         name = f"Track{index}"
         total = sum(by_name[x].length for x in levels[n])
-        note = f"whole track of level {n} ({total} m): " + " ".join(levels[n])
+        note = f"{NOTE}: whole track of level {n} ({total} m): " + " ".join(levels[n])
         write_json(f"Prefabs/Road/{name}.json",
                    track_pieces.whole_track(name, [by_name[x] for x in levels[n]], note))
         road_list.append(f"Prefabs/Road/{name}")
@@ -131,7 +102,7 @@ def main():
         if name.endswith(".json") and name[:-5] not in written:
             os.remove(os.path.join(road_dir, name))
 
-    update_scene(road_list, [p.path for p in pieces], [p.length for p in pieces])
+    assert road_list == scene_lists()[0], "the whole tracks and the scene's roadList disagree"
 
 
 if __name__ == "__main__":

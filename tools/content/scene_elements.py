@@ -334,7 +334,7 @@ def sand_texture():
             px.append((c[0], c[1], c[2], 1.0))
     full = os.path.join(DATA, "Texture", "Elements", "Sand.png")
     os.makedirs(os.path.dirname(full), exist_ok=True)
-    write_png(full, size, size, px)
+    write_png(full, size, size, px, NOTE)
 
 
 def sand_surface():

@@ -9,13 +9,17 @@ import math
 import os
 import random
 import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_out import DATA, mark  # noqa: E402
 
 RATE = 22050
 BPM = 120
 BEAT = 60.0 / BPM
 BARS = 8
 N = int(round(BARS * 4 * BEAT * RATE))
-OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Sound", "bg.wav"))
+OUT = os.path.join(DATA, "Sound", "bg.wav")
 
 TWO_PI = 2 * math.pi
 
@@ -172,12 +176,17 @@ def main():
 
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     pcm = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples)
-    header = b"RIFF" + struct.pack("<I", 36 + len(pcm)) + b"WAVE"
+    # after the samples, a LIST/INFO chunk whose ISFT (software) names this generator
+    software = mark(__file__).encode("ascii") + b"\0"
+    software += b"\0" * (len(software) & 1)
+    info = b"INFO" + b"ISFT" + struct.pack("<I", len(software)) + software
+    info = b"LIST" + struct.pack("<I", len(info)) + info
+    header = b"RIFF" + struct.pack("<I", 36 + len(pcm) + len(info)) + b"WAVE"
     header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16)
     header += b"data" + struct.pack("<I", len(pcm))
     with open(OUT, "wb") as f:
-        f.write(header + pcm)
-    print(f"{OUT}: {N / RATE:.2f} s, {len(pcm) + len(header)} bytes")
+        f.write(header + pcm + info)
+    print(f"{OUT}: {N / RATE:.2f} s, {len(header) + len(pcm) + len(info)} bytes")
 
 
 if __name__ == "__main__":

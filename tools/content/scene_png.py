@@ -8,8 +8,9 @@ import struct
 import zlib
 
 
-def write_png(path, width, height, pixels):
-    """pixels: list of (r, g, b, a) floats 0-1, row-major from the top-left."""
+def write_png(path, width, height, pixels, software):
+    """pixels: list of (r, g, b, a) floats 0-1, row-major from the top-left; `software` is
+    written as the PNG's "Software" text (the note that names the generator)."""
     raw = bytearray()
     for y in range(height):
         raw.append(0)  # filter: none
@@ -22,7 +23,8 @@ def write_png(path, width, height, pixels):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"tEXt", b"Software\0" + software.encode("latin-1"))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
 
@@ -65,8 +67,8 @@ class Canvas:
                 if d < 0.5:
                     self.blend(x, y, color_at(u, v), 0.5 - d)
 
-    def save(self, path):
-        write_png(path, self.w, self.h, self.px)
+    def save(self, path, software):
+        write_png(path, self.w, self.h, self.px, software)
 
 
 # --- distance helpers (pixels) ---------------------------------------------------------

@@ -14,7 +14,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_glyphs import glyph_strokes  # noqa: E402
 from scene_png import Canvas, lerp, polygon_sdf, polyline_dist  # noqa: E402
 
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+from content_out import DATA, mark  # noqa: E402
+
+NOTE = mark(__file__)
 
 
 def out(path):
@@ -54,7 +56,7 @@ def end_numbers():
     for d in range(10):
         c = Canvas(128)
         draw_digits(c, str(d), 64, 64, 104, (1.0, 1.0, 0.96, 1), (1.0, 0.78, 0.12, 1), (0.18, 0.08, 0.32, 1), 9.5, 6)
-        c.save(out(f"EndNum/{d}"))
+        c.save(out(f"EndNum/{d}"), NOTE)
 
 
 RANK_COLORS = [  # (face, rim) of the 1st-4th badges
@@ -73,7 +75,7 @@ def rank_badges():
         hi = lerp(face, (1, 1, 1, 1), 0.45)
         circle(c, 64, 62, 46, lambda u, v: lerp(hi, face, max(0.0, min(1.0, (v - 16) / 80))))
         draw_digits(c, str(rank + 1), 64, 62, 66, (1, 1, 1, 1), (1, 1, 1, 1), (0.15, 0.1, 0.28, 1), 7, 5)
-        c.save(out(f"rankingNumber/{rank}"))
+        c.save(out(f"rankingNumber/{rank}"), NOTE)
 
 
 LANE_COLORS = [(1.0, 0.84, 0.1, 1), (1.0, 0.3, 0.36, 1), (0.25, 0.6, 1.0, 1), (0.3, 0.88, 0.42, 1)]
@@ -88,7 +90,7 @@ def lane_markers():
         light = lerp(color, (1, 1, 1, 1), 0.35)
         c.fill_sdf(lambda u, v: polygon_sdf(u, v, tri) - 5,
                    lambda u, v: lerp(light, color, max(0.0, min(1.0, (v - 20) / 70))))
-        c.save(out(f"rankingBG/{lane}"))
+        c.save(out(f"rankingBG/{lane}"), NOTE)
 
 
 def fx_sprites():
@@ -102,7 +104,7 @@ def fx_sprites():
         r = 15 if i % 2 == 0 else 6.5
         star.append((32 + r * math.cos(a), 33 + r * math.sin(a)))
     c.fill_sdf(lambda u, v: polygon_sdf(u, v, star), lambda u, v: (1, 1, 0.85, 1))
-    c.save(out("FX/coin"))
+    c.save(out("FX/coin"), NOTE)
 
     # four-point sparkle with a glow
     c = Canvas(64)
@@ -114,38 +116,38 @@ def fx_sprites():
         r = 30 if i % 2 == 0 else 5
         spark.append((32 + r * math.cos(a), 32 + r * math.sin(a)))
     c.fill_sdf(lambda u, v: polygon_sdf(u, v, spark), lambda u, v: (1, 1, 1, 1))
-    c.save(out("FX/spark"))
+    c.save(out("FX/spark"), NOTE)
 
     # glass shard: a sliver triangle, pale and bright on one edge
     c = Canvas(64)
     shard = [(10, 54), (30, 6), (54, 44)]
     c.fill_sdf(lambda u, v: polygon_sdf(u, v, shard) - 1, lambda u, v: (0.8, 0.95, 1.0, 0.75))
     c.fill_sdf(lambda u, v: polyline_dist(u, v, [(12, 51), (30, 9)]) - 2, lambda u, v: (1, 1, 1, 1))
-    c.save(out("FX/shard"))
+    c.save(out("FX/shard"), NOTE)
 
     # soft ring
     c = Canvas(64)
     c.fill_sdf(lambda u, v: abs(math.hypot(u - 32, v - 32) - 24) - 5,
                lambda u, v: (1, 1, 1, max(0.0, 1 - abs(math.hypot(u - 32, v - 32) - 24) / 6)))
-    c.save(out("FX/ring"))
+    c.save(out("FX/ring"), NOTE)
 
     # chevron arrow pointing up (speed upgrade)
     c = Canvas(64)
     arrow = [(32, 6), (58, 34), (44, 34), (44, 58), (20, 58), (20, 34), (6, 34)]
     c.fill_sdf(lambda u, v: polygon_sdf(u, v, arrow) - 1, lambda u, v: (1, 1, 1, 1))
-    c.save(out("FX/arrow"))
+    c.save(out("FX/arrow"), NOTE)
 
     # lightning bolt (charge)
     c = Canvas(64)
     bolt = [(38, 4), (14, 36), (30, 36), (24, 60), (50, 26), (34, 26)]
     c.fill_sdf(lambda u, v: polygon_sdf(u, v, bolt) - 3, lambda u, v: (1, 1, 1, 1))
-    c.save(out("FX/bolt"))
+    c.save(out("FX/bolt"), NOTE)
 
     # soft streak, brighter in the middle
     c = Canvas(64)
     c.fill_sdf(lambda u, v: polyline_dist(u, v, [(32, 4), (32, 60)]) - 5,
                lambda u, v: (1, 1, 1, max(0.0, 1 - abs(u - 32) / 6) * (1 - abs(v - 32) / 30)))
-    c.save(out("FX/streak"))
+    c.save(out("FX/streak"), NOTE)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 Each piece asks something of the player: sand wants a big wheel (it brakes a big one less),
 springs, glider pickups and glide ramps want a small one in the air (a big wheel is pulled
 down hard and falls into the pit they carry you over), the tilting block launches only a
-fully grown wheel, glass stops a small wheel until it grows, and bridges are loose boards
+fully grown wheel, glass panes shatter under any wheel that comes (the charge pickup,
+plate or bar beside them asks the question), and bridges are loose boards
 over a gap that the race rebuilds on a replay.
 """
 
@@ -103,7 +104,7 @@ def pieces():
                    f"tilting block: fully big tips it into a ramp ({top:.1f} m) over the pit; small rolls through it"))
     # 34: glass
     P.append(Piece(34, "Glass20", 20, flat(20) + [e.glass("Glass", 10)],
-                   "glass: big smashes it, a small wheel is stopped until it grows"))
+                   "glass: any wheel smashes it; open road: be big"))
     # 35: tipping board over a gap
     body = pit("", 10, 16, 40) + [e.tipping_board("TipBoard", 10, 9.0)]
     P.append(Piece(35, "TipBoard40", 40, body,
@@ -125,9 +126,9 @@ def pieces():
     body = pit("", 12, 64, 80) + [e.glider_pickup("GliderPickup", 4, continue_time=2.2)]
     P.append(Piece(41, "GliderGap80", 80, body, "glider pickup over a 52 m gap: small to glide it"))
     P.append(Piece(42, "GlassPlate30", 30, flat(30) + [e.glass("Glass", 8), g.boost_plate("Boost", 12, 4, 1.5)],
-                   "glass before a plate: big smashes through onto the plate"))
+                   "glass before a plate: smash through onto the plate, big for the speed"))
     P.append(Piece(43, "GlassPickup30", 30, flat(30) + [e.glass("Glass", 6)],
-                   "glass before a charge pickup: big for both", tag="N2"))
+                   "glass before a charge pickup: big for the pickup", tag="N2"))
     body = flat(40) + [e.spring("Spring", 4), e.sand("Sand", 8, 32, MIXED_SAND)]
     P.append(Piece(44, "SpringSand40", 40, body, "spring over sand: small flies over the sand, big lands in it"))
     body = jump_profile(6, 6, 0.5, 46, PIT_DEPTH, 70) + [e.glide_ramp("GlideRamp", 12, continue_time=2.2)]
@@ -137,7 +138,7 @@ def pieces():
     body = flat(20) + [e.sand("Sand", 3, 18, MIXED_SAND)] + _shifted(pit("", 4, 12, 20) + [e.spring("Spring", 2)], 20)
     P.append(Piece(47, "SandSpring40", 40, body, "sand then a spring over a pit: big, then small in the air"))
     P.append(Piece(48, "GlassBar30", 30, flat(30) + [e.glass("Glass", 8), e.loose_barrier("Bar", 22)],
-                   "glass then a bar: big to smash, small by 22 m"))
+                   "glass then a loose barrier: smash the pane, then small by 22 m"))
     body = pit("", 6, 15, 26) + [e.spring("Spring", 4)]
     body += [o for o in _shifted(pit("B", 6, 15, 34) + [e.spring("SpringB", 4)], 26)]
     P.append(Piece(49, "SpringDouble60", 60, body, "two springs over two pits: stay small"))

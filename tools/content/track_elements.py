@@ -142,28 +142,21 @@ def tilt_block(name, z):
     return pivot, (start, end, top)
 
 
-# Glass: a solid pane up to GLASS_SOLID_TOP stops a small wheel (0.96 m tall), which
-# climbs a little way up it while it pushes; the trigger that shatters the pane starts
-# above anything that wheel reaches and juts out GLASS_REACH in front, so a grown wheel's
-# front (at 1.8 m) meets it a step or more before it could touch the solid pane.
-GLASS_SOLID_TOP = 2.3
-GLASS_TRIGGER_BOTTOM = 1.9
-GLASS_TRIGGER_TOP = 3.5
-GLASS_REACH = 0.8
+# Glass: a pane across the lane that any wheel shatters as it enters, small or grown.
+# The pane is one trigger from the road up to GLASS_TOP, a little deeper than the look;
+# it holds no wheel back (nothing of it is solid).
+GLASS_TOP = 2.3
+GLASS_DEPTH = 0.3
 GLASS_LOOK_HEIGHT = 1.5   # the pane look's own height
 
 
 def glass(name, z):
-    """A glass pane standing across the lane at z. Its solid lower part stops a small
-    wheel until it grows; a growing or grown wheel reaches the trigger above and smashes
-    the pane (the object goes, with its solid part)."""
-    trig_h = GLASS_TRIGGER_TOP - GLASS_TRIGGER_BOTTOM
-    trig_d = GLASS_REACH + 0.05
+    """A glass pane standing across the lane at z: the first wheel in shatters it (the
+    object goes) and rolls on; a reset puts it back."""
     return g.node(name, (0, 0, z), components=[
-        g.box_collider((1.3, GLASS_SOLID_TOP, 0.06), (0, GLASS_SOLID_TOP / 2, 0)),
-        g.box_collider((1.3, trig_h, trig_d), (0, GLASS_TRIGGER_BOTTOM + trig_h / 2, 0.05 - trig_d / 2), trigger=True),
+        g.box_collider((1.3, GLASS_TOP, GLASS_DEPTH), (0, GLASS_TOP / 2, 0), trigger=True),
         {"type": "GlassCollider"}],
-        children=[look("Look", "Glass", scale=(1, GLASS_SOLID_TOP / GLASS_LOOK_HEIGHT, 1))])
+        children=[look("Look", "Glass", scale=(1, GLASS_TOP / GLASS_LOOK_HEIGHT, 1))])
 
 
 def _board_body(components, mass=BOARD_MASS, gravity=True, drag=0.1, angular_drag=0.5):
@@ -247,9 +240,12 @@ def tipping_board(name, z, height):
 # the lane edges with a beam board across their tops at bar height. A small wheel rolls
 # between the posts under the beam; a grown wheel smashes it all down and loses much of
 # its speed. Tagged "scene", so no wheel grows under or next to it. Four bodies a lane.
+# The beams are thin along the lane: one that a grown wheel knocked into the road lies
+# there 0.1 m high, and the small wheel that comes next (or the same wheel, let go) rolls
+# over it; a thicker beam lying across the lane held a small wheel for good.
 POST_X = 0.62
 POST_SIZE = (0.1, 1.35, 0.25)
-BEAM_BOARD = (1.36, 0.3, 0.25)
+BEAM_BOARD = (1.36, 0.3, 0.1)
 POST_MASS = 1.0
 BEAM_MASS = 5.0
 

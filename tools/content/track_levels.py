@@ -5,7 +5,7 @@ at a time (sand, springs, the glider pickup, the glide ramp, the tilting block, 
 tipping and loose boards, bridges), each alone between stretches of open road with one
 charge pickup; from level 14 every idea is mixed and the track grows to about 730 m (some
 40 s of racing). Every level from 4 on needs both sizes: big on open road, in sand, at
-charge pickups, glass and tilting blocks, small under bars, through tunnels and gates and
+charge pickups and tilting blocks, small under bars, through tunnels and gates and
 in the air over pits, off springs and into gliders.
 """
 
@@ -108,7 +108,7 @@ def generate(level, lengths):
     last = None
     counts = {k: 0 for k in pools}
 
-    # from level 20 every level has a glass pane, which a wheel that never grows cannot pass;
+    # from level 20 every level has a glass pane to smash;
     # the longer levels from 34 on ask for a third place where only a small wheel does well,
     # so that holding all the way falls behind as they grow; and every level has sand, where
     # a wheel that never grows falls far behind

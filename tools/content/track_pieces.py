@@ -150,9 +150,9 @@ def _rename(objs, prefix):
     return out
 
 
-def piece_template(p):
+def piece_template(p, note):
     """The lstAllRoad template of a piece."""
-    root = {"name": p.name, "_note": f"piece {p.id}, {p.length} m: {p.asks}"}
+    root = {"name": p.name, "_note": f"{note}: piece {p.id}, {p.length} m: {p.asks}"}
     if p.tag:
         root["tag"] = p.tag
     if getattr(p, "root_components", None):
