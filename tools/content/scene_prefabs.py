@@ -259,10 +259,10 @@ def key():
 def aerate():
     return {
         "_note": f"{NOTE}: charge pickup, created by the race controller at x = -2.2 on the road. Its "
-                 "trigger floats 1.6 m up, so only a grown wheel in lane 0 reaches it; on layer 9 (lane 0) "
-                 "so the other lanes' wheels cannot take it.",
+                 "trigger floats 1.6 m up, so only a grown wheel reaches it; on the shared layer 0, so an "
+                 "opponent that touches it takes it from the player.",
         "name": "Aerate",
-        "layer": 9,
+        "layer": 0,
         "components": [
             {"type": "SphereCollider", "isTrigger": True, "radius": 0.65, "center": [0, 1.6, 0]},
             {"type": "Aerate"},
