@@ -77,6 +77,21 @@ struct SessionDescription {
 
     // The data/ folder of this checkout.
     static std::filesystem::path DefaultDataRoot();
+
+    // A session without scenes for checking content: every component type of a game run,
+    // so templates are judged as the game reads them, a physics world on the default
+    // layers (content checks read the layer file themselves), an in-memory store, no race
+    // flow and no UI driving.
+    static SessionDescription ContentOnly(std::filesystem::path dataRoot) {
+        SessionDescription d;
+        d.dataRoot = std::move(dataRoot);
+        d.userData = UserData::InMemory;
+        d.startScenes = StartScenes::None;
+        d.physicsLayers = PhysicsLayers::Default;
+        d.raceFlow.reset();
+        d.driveUi = false;
+        return d;
+    }
 };
 
 }  // namespace session

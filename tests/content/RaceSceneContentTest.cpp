@@ -44,19 +44,6 @@ Json ReadJson(const std::string& path) {
     return Json::parse(in, nullptr, true, true);
 }
 
-// The shipped data folder, every component type of a game run, and a physics world: a game
-// session without scenes.
-session::SessionDescription ContentOnly() {
-    session::SessionDescription d;
-    d.dataRoot = ROLL_DATA_DIR;
-    d.userData = session::UserData::InMemory;
-    d.startScenes = session::StartScenes::None;
-    d.physicsLayers = session::PhysicsLayers::Default;
-    d.raceFlow.reset();
-    d.driveUi = false;
-    return d;
-}
-
 class RaceSceneContent : public ::testing::Test {
 protected:
     // The template at `path`, built at the origin; fails the test when it does not load.
@@ -67,7 +54,7 @@ protected:
         return *engine::Object::Instantiate(t);
     }
 
-    session::Session game{ContentOnly()};
+    session::Session game{session::SessionDescription::ContentOnly(ROLL_DATA_DIR)};
 };
 
 // World-space bounds of a box collider (the slot is built unrotated at the origin).

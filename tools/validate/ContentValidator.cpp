@@ -74,17 +74,8 @@ ValidationReport ValidateContent(const fs::path& dataRoot) {
     }
 
     {
-        // A game session without scenes: the same component set as a game run, so templates are
-        // judged as the game reads them, and a physics world on the default layers (the layer
-        // file is one of the things checked).
-        session::SessionDescription description;
-        description.dataRoot = dataRoot;
-        description.userData = session::UserData::InMemory;
-        description.startScenes = session::StartScenes::None;
-        description.physicsLayers = session::PhysicsLayers::Default;
-        description.raceFlow.reset();
-        description.driveUi = false;
-        session::Session game(std::move(description));
+        // The layer file is one of the things checked, so the world starts on the default layers.
+        session::Session game(session::SessionDescription::ContentOnly(dataRoot));
         engine::Engine& engine = game.engine();
 
         CheckContext context{dataRoot, faults, report, engine};
