@@ -1,0 +1,1 @@
+// Compiles nothing: the build precompiles the shared headers through this source.
