@@ -1,6 +1,8 @@
 #include "game/framework/LevelLoop.h"
 
 #include <cstdint>
+#include <exception>
+#include <memory>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -53,8 +55,13 @@ bool LevelLoop::Read(const nlohmann::json& json, LevelLoop& out, std::string& pr
     if (!ReadInt(json, "min", loop.levelLoopMin, problem) || !ReadInt(json, "max", loop.levelLoopMax, problem)) {
         return false;
     }
-    if (loop.levelLoopMin < 1 || loop.levelLoopMin > loop.levelLoopMax) {
-        problem = fmt::format("need 1 <= min <= max, got {}..{}", loop.levelLoopMin, loop.levelLoopMax);
+    // Past max the cycle runs min .. max - 1 and then min - 1, so min - 1 is a level too.
+    if (loop.levelLoopMin < 2 || loop.levelLoopMin > loop.levelLoopMax) {
+        problem = fmt::format("need 2 <= min <= max, got {}..{}", loop.levelLoopMin, loop.levelLoopMax);
+        return false;
+    }
+    if (loop.levelLoopMax > kMaxLevels) {
+        problem = fmt::format("max: expects at most {} levels, got {}", kMaxLevels, loop.levelLoopMax);
         return false;
     }
     out = loop;
@@ -63,7 +70,16 @@ bool LevelLoop::Read(const nlohmann::json& json, LevelLoop& out, std::string& pr
 
 LevelLoop LevelLoop::Load() {
     const LevelLoop defaults;
-    auto asset = engine::Resources::Load<engine::JsonAsset>(kResource);
+    std::shared_ptr<const engine::JsonAsset> asset;
+    try {
+        asset = engine::Resources::Load<engine::JsonAsset>(kResource);
+    } catch (const std::exception& e) {
+        // A reader that lets a JSON error through (a number too large for a double) must
+        // not take the game down: the file counts as unreadable.
+        engine::Log::Errorf("@LevelLoop {}: does not read ({}); using {}..{}", kResource, e.what(),
+                            defaults.levelLoopMin, defaults.levelLoopMax);
+        return defaults;
+    }
     if (!asset) return defaults;  // missing or unparsable: the loader has logged the file and why
     LevelLoop loop;
     std::string problem;

@@ -13,18 +13,20 @@ struct LevelLoop {
     int levelLoopMax = 50;  // last designed level
 
     static constexpr std::string_view kResource = "bundle/levelLoop";
+    // The most designed levels a loop may name: each is a file of its own, and 50 ship.
+    static constexpr int kMaxLevels = 1000;
 
     // Reads the resource. A missing member keeps its default. A file that is missing or
     // does not parse (logged by the resource loader), or is malformed (not an object, a
-    // member that is not an integer, min outside 1..max; logged here with the file name)
-    // gives the defaults.
+    // member that is not an integer, min outside 2..max, max above kMaxLevels; logged here
+    // with the file name) gives the defaults.
     static LevelLoop Load();
 
     // Checks a parsed "bundle/levelLoop" document and reads it into `out`; a missing member
     // keeps the value `out` already has. When it does not fit (not an object, an unknown
-    // key, a member that is not an integer, min outside 1..max) returns false with
-    // `problem` saying what and where ("min: expects an integer, got string \"six\"") and
-    // leaves `out` unchanged. Load uses it; the level model uses it to refuse a bad file.
+    // key, a member that is not an integer, min outside 2..max, max above kMaxLevels)
+    // returns false with `problem` saying what and where ("min: expects an integer, got
+    // string \"six\"") and leaves `out` unchanged. Load uses it; the level model uses it to refuse a bad file.
     static bool Read(const nlohmann::json& json, LevelLoop& out, std::string& problem);
 };
 

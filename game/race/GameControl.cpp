@@ -27,6 +27,7 @@
 #include "game/framework/WindowManager.h"
 #include "game/race/AssetPrefabsManager.h"
 #include "game/race/KeyAnimTarget.h"
+#include "game/race/LevelStructure.h"
 #include "game/race/RaceTexts.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/OffLineCoinTool.h"
@@ -106,7 +107,9 @@ void GameControl::Init(bool onNext) {
 }
 
 bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel, bool chosen) {
-    const std::string file = chosen ? std::string("the chosen track") : fmt::format("LevelData/level/{}", assetLevel);
+    const std::string file = fmt::format("LevelData/level/{}", assetLevel);
+    // How the message names the list: the level file as content authors find it.
+    const std::string name = chosen ? std::string("the chosen track") : fmt::format("data/{}.json", file);
     const AssetPrefabsManager* assets = AssetPrefabsManager::inst();
     if (!assets) {
         NotReady("the scene has no AssetPrefabsManager");
@@ -118,30 +121,22 @@ bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel, bo
         // first build). The model has logged the file's problem; say here which kind it was.
         static constexpr std::string_view kJson[] = {".json"};
         const bool missing = engine::Resources::Locate(file, kJson).empty();
-        NotReady(fmt::format("{}: {}", file, missing ? "the level file is missing" : "no usable piece list (allAi)"));
+        NotReady(fmt::format("{}: {}", name, missing ? "the level file is missing" : "no usable piece list (allAi)"));
         return false;
     }
-    if (pieces.size() == 1 && !chosen) {
-        const int num = pieces.front();
-        if (num < 0 || num >= static_cast<int>(assets->roadList.size()) || !assets->roadList[num]) {
-            NotReady(fmt::format("{}: allAi[0]: {} is not a whole-track template (roadList has {})", file, num,
-                                 assets->roadList.size()));
-            return false;
+    // The same rules as the content validator's: known pieces, the end piece once and last,
+    // a bounded length. Every problem is logged; the first says why there is no race.
+    TrackCatalogue catalogue;
+    for (const auto& track : assets->roadList) catalogue.wholeTracks.push_back(track != nullptr);
+    for (const auto& piece : assets->lstAllRoad) catalogue.pieces.push_back(piece != nullptr);
+    catalogue.lengths = assets->lstAllRoadLength;
+    const std::vector<LevelProblem> problems = CheckLevelPieces(pieces, catalogue, !chosen);
+    if (!problems.empty()) {
+        for (std::size_t i = 1; i < problems.size(); ++i) {
+            engine::Log::Errorf("{}: {}: {}", name, problems[i].where, problems[i].what);
         }
-    } else {
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const int id = pieces[i];
-            if (id < 0 || id >= static_cast<int>(assets->lstAllRoad.size()) || !assets->lstAllRoad[id]) {
-                NotReady(fmt::format("{}: allAi[{}]: piece {} is not in the catalogue (lstAllRoad has {})", file, i,
-                                     id, assets->lstAllRoad.size()));
-                return false;
-            }
-            if (id >= static_cast<int>(assets->lstAllRoadLength.size())) {
-                NotReady(fmt::format("{}: allAi[{}]: piece {} has no length (lstAllRoadLength has {})", file, i, id,
-                                     assets->lstAllRoadLength.size()));
-                return false;
-            }
-        }
+        NotReady(fmt::format("{}: {}: {}", name, problems.front().where, problems.front().what));
+        return false;
     }
     const std::size_t skins = std::max<std::size_t>(ToolsModel::inst().dicToolsData.size(), 1);
     if (assets->wheelList.size() < skins ||

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 
 #include <fmt/format.h>
@@ -32,7 +33,15 @@ const nlohmann::json* DataFile::Load() {
         Problem({}, "file not found");
         return nullptr;
     }
-    asset_ = engine::Resources::Load<engine::JsonAsset>(resourcePath_);
+    try {
+        asset_ = engine::Resources::Load<engine::JsonAsset>(resourcePath_);
+    } catch (const std::exception& e) {
+        // Whatever the JSON reader throws (a number too large for a double, say) is this
+        // file's problem, never the game's end.
+        engine::Log::Errorf("DataFile: \"{}\" does not read: {}", resourcePath_, e.what());
+        Problem({}, "not valid JSON");
+        return nullptr;
+    }
     if (!asset_) {
         Problem({}, "not valid JSON");
         return nullptr;
@@ -73,9 +82,17 @@ bool DataFile::CheckKeys(const nlohmann::json& object, std::string_view where,
     return good;
 }
 
-bool DataFile::ReadInt(const nlohmann::json& value, std::string_view where, int& out) {
-    if (!FitsInt(value)) {
-        Problem(where, "expects an integer, got " + Describe(value));
+bool DataFile::ReadInt(const nlohmann::json& value, std::string_view where, int& out, int min, int max) {
+    if (!FitsInt(value) || value.get<int>() < min || value.get<int>() > max) {
+        std::string range;
+        if (min != INT32_MIN && max != INT32_MAX) {
+            range = fmt::format(" from {} to {}", min, max);
+        } else if (min != INT32_MIN) {
+            range = fmt::format(" of at least {}", min);
+        } else if (max != INT32_MAX) {
+            range = fmt::format(" of at most {}", max);
+        }
+        Problem(where, fmt::format("expects an integer{}, got {}", range, Describe(value)));
         return false;
     }
     out = value.get<int>();

@@ -4,6 +4,7 @@
 // e.g. `data/cfg/aiLevelData.json: [2].levelMax: expects an integer, got string "x"`,
 // and reading goes on so that one run lists every problem of the file.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,9 @@ public:
     // Every key of `object` must be one of `known`; each other key is a problem.
     bool CheckKeys(const nlohmann::json& object, std::string_view where, const std::vector<std::string_view>& known);
 
-    bool ReadInt(const nlohmann::json& value, std::string_view where, int& out);
+    // An integer within min..max ("expects an integer from 0 to 1000, got number 5000").
+    bool ReadInt(const nlohmann::json& value, std::string_view where, int& out, int min = INT32_MIN,
+                 int max = INT32_MAX);
     bool ReadNumber(const nlohmann::json& value, std::string_view where, float& out);
     bool ReadString(const nlohmann::json& value, std::string_view where, std::string& out);
     // `length` 0 accepts any length; `nonNegative` refuses entries below 0.

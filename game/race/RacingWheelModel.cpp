@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -34,12 +35,17 @@ constexpr std::string_view kMusicPath = "Sound/bg";
 constexpr int kRankSprites = 4;  // ranks 0-3, lanes 0-3
 
 // One key of "cfg/RacingWheelModelData" and the model field it is copied into. A list
-// with `length` other than 0 must have exactly that many entries.
+// with `length` other than 0 must have exactly that many entries; an integer (or each
+// entry of an integer list) lies within min..max (a list only tells "at least 0").
 struct TuningKey {
     std::string_view key;
     std::variant<float*, int*, std::vector<int>*, std::vector<float>*> field;
     std::size_t length = 0;
+    int min = INT32_MIN;
+    int max = INT32_MAX;
 };
+
+constexpr int kMaxLevel = RacingWheelModel::kMaxUpgradeLevel;
 
 // Entry i of a factor list, 0 when the file left the list out.
 float Factor(const std::vector<float>& list, std::size_t i) { return i < list.size() ? list[i] : 0.0f; }
@@ -91,14 +97,15 @@ void RacingWheelModel::ReadTuning() {
         {"jumpSpeedAmplify", &jumpSpeedAmplify},
         {"jumpSpeedNarrow", &jumpSpeedNarrow},
         {"wheelRotate", &wheelRotate},
-        {"GoldAddSpeed", &ADD_SPEED_COIN},
-        {"GoldAddMaxSpeed", &ADD_MAX_SPEED_COIN},
-        {"offLineCoin", &offLineCoin},
-        {"GoldSkinGet", &SKIN_GET},
-        {"GoldShowAd", &SHOW_AD_COIN},
-        {"addSpeedLevel", &addSpeedLevel},
-        {"maxSpeedLevet", &maxSpeedLevel},  // sic: the file's spelling
-        {"maxOffLineLevel", &maxOffLineLevel},
+        // Prices and coin gifts are never negative: a negative price would pay the player.
+        {"GoldAddSpeed", &ADD_SPEED_COIN, 0, 0},
+        {"GoldAddMaxSpeed", &ADD_MAX_SPEED_COIN, 0, 0},
+        {"offLineCoin", &offLineCoin, 0, 0},
+        {"GoldSkinGet", &SKIN_GET, 0, 0},
+        {"GoldShowAd", &SHOW_AD_COIN, 0, 0},
+        {"addSpeedLevel", &addSpeedLevel, 0, 0, kMaxLevel},
+        {"maxSpeedLevet", &maxSpeedLevel, 0, 0, kMaxLevel},  // sic: the file's spelling
+        {"maxOffLineLevel", &maxOffLineLevel, 0, 0, kMaxLevel},
         {"gameStartPower", &gameStartPower, 3},
         {"gameStartWheelEffTime", &gameStartWheelEffTime, 3},
         {"scaleSpeed", &scaleSpeed},
@@ -133,9 +140,9 @@ void RacingWheelModel::ReadTuning() {
                     } else if constexpr (std::is_same_v<Field, float>) {
                         file.ReadNumber(*it, k.key, *field);
                     } else if constexpr (std::is_same_v<Field, int>) {
-                        file.ReadInt(*it, k.key, *field);
+                        file.ReadInt(*it, k.key, *field, k.min, k.max);
                     } else if constexpr (std::is_same_v<Field, std::vector<int>>) {
-                        file.ReadIntList(*it, k.key, *field, k.length);
+                        file.ReadIntList(*it, k.key, *field, k.length, k.min == 0);
                     } else {
                         file.ReadNumberList(*it, k.key, *field, k.length);
                     }
@@ -144,6 +151,15 @@ void RacingWheelModel::ReadTuning() {
         };
         for (const TuningKey& k : keys) read(k);
         initAiReduceUpperLimit = aiReduceUpperLimit;  // the value a win restores
+
+        // A price list written in the file holds at least one price (index = the level
+        // the player has now); a missing one was warned about above.
+        for (std::string_view prices : {"GoldAddSpeed", "GoldAddMaxSpeed", "offLineCoin"}) {
+            const auto it = doc->find(prices);
+            if (it != doc->end() && it->is_array() && it->empty()) {
+                file.Problem(prices, "empty: a price list needs the price of the first upgrade at least");
+            }
+        }
     }
     Fail(file);
 }
@@ -168,19 +184,45 @@ void RacingWheelModel::ReadAiLevels() {
     DataFile file(kAiLevelFile);
     const nlohmann::json* doc = file.Load();
     if (doc && file.ExpectArray(*doc, {})) {
+        if (doc->empty()) file.Problem({}, "empty: the AI bands start at level 1");
+        // The bands cover the levels from 1 on, in order and without gaps or overlaps.
+        std::int64_t nextLevel = 1;
         for (std::size_t i = 0; i < doc->size(); ++i) {
             const nlohmann::json& row = (*doc)[i];
             const std::string where = DataFile::Element({}, i);
             if (!file.ExpectObject(row, where)) continue;
             file.CheckKeys(row, where, {"levelMin", "levelMax", "rangeMin", "rangeMax"});
             AiLevelData band;
-            const std::pair<std::string_view, int*> members[] = {{"levelMin", &band.levelMin},
-                                                                 {"levelMax", &band.levelMax},
-                                                                 {"rangeMin", &band.rangeMin},
-                                                                 {"rangeMax", &band.rangeMax}};
-            for (const auto& [key, field] : members) {
-                auto it = row.find(key);
-                if (it != row.end()) file.ReadInt(*it, DataFile::Member(where, key), *field);
+            const struct {
+                std::string_view key;
+                int* field;
+                int min, max;
+            } members[] = {{"levelMin", &band.levelMin, 1, INT32_MAX},
+                           {"levelMax", &band.levelMax, 1, INT32_MAX},
+                           {"rangeMin", &band.rangeMin, -kMaxUpgradeLevel, kMaxUpgradeLevel},
+                           {"rangeMax", &band.rangeMax, -kMaxUpgradeLevel, kMaxUpgradeLevel}};
+            bool complete = true;
+            for (const auto& m : members) {
+                const std::string at = DataFile::Member(where, m.key);
+                auto it = row.find(m.key);
+                if (it == row.end()) {
+                    file.Problem(at, "missing");
+                    complete = false;
+                } else if (!file.ReadInt(*it, at, *m.field, m.min, m.max)) {
+                    complete = false;
+                }
+            }
+            if (complete) {
+                if (band.levelMin > band.levelMax) {
+                    file.Problem(DataFile::Member(where, "levelMax"),
+                                 fmt::format("{} is below levelMin {}: a band runs from levelMin up to levelMax",
+                                             band.levelMax, band.levelMin));
+                } else if (band.levelMin != nextLevel) {
+                    file.Problem(DataFile::Member(where, "levelMin"),
+                                 fmt::format("{} where the bands go on at level {} (in order, without gaps)",
+                                             band.levelMin, nextLevel));
+                }
+                nextLevel = static_cast<std::int64_t>(band.levelMax) + 1;
             }
             aiLevelData.push_back(band);
         }

@@ -51,6 +51,10 @@ public:
     static constexpr std::string_view kAddSpeedLevelKey = "RACING_WHEEL_ADD_SPEED_LEVEL";
     static constexpr std::string_view kMaxSpeedLevelKey = "RACING_WHEEL_MAX_SPEED_LEVEL";
 
+    // The highest upgrade level a tuning file may give (30 ship), and the widest AI band
+    // offset: the AI's level draws stay far inside an int.
+    static constexpr int kMaxUpgradeLevel = 1000;
+
     // Created by inst() on first use: sets the defaults, then reads the configuration.
     explicit RacingWheelModel(CreateKey);
 

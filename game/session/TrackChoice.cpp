@@ -7,6 +7,7 @@
 
 #include "engine/core/Template.h"
 #include "game/race/AssetPrefabsManager.h"
+#include "game/race/LevelStructure.h"
 
 namespace session {
 namespace {
@@ -47,6 +48,11 @@ TrackChoice ChooseTrack(std::string_view list, const std::vector<std::string>& c
         position = comma == std::string_view::npos ? list.size() + 1 : comma + 1;
         if (word.empty()) {
             choice.error = fmt::format("an empty piece name in '{}'", list);
+            break;
+        }
+        if (choice.pieces.size() == game::kMaxLevelPieces) {
+            choice.error = fmt::format("more than {} pieces: a track has at most {}", game::kMaxLevelPieces,
+                                       game::kMaxLevelPieces);
             break;
         }
         const int id = PieceId(word, catalogue);

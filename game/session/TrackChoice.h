@@ -13,7 +13,8 @@ struct TrackChoice {
 };
 
 // `catalogue[id]` is the name of piece `id` ("" for an id without a piece). The list must
-// name at least one piece and end with the piece called `endPiece` (its end line is the finish).
+// name at least one piece, at most game::kMaxLevelPieces, and end with the piece called
+// `endPiece` (its end line is the finish).
 TrackChoice ChooseTrack(std::string_view list, const std::vector<std::string>& catalogue,
                         std::string_view endPiece = "End");
 

@@ -1,6 +1,10 @@
 #include "game/wheels/AiData.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -33,11 +37,12 @@ bool ReadNumber(const Json& object, const char* key, const std::string& where, f
         problem = fmt::format("{}{}: missing", where, key);
         return false;
     }
-    if (!it->is_number()) {
+    // A number past float range would be no position at all (and no defined conversion).
+    if (!it->is_number() || !(std::abs(it->get<double>()) <= std::numeric_limits<float>::max())) {
         problem = fmt::format("{}{}: expects a number, got {}", where, key, Describe(*it));
         return false;
     }
-    out = it->get<float>();
+    out = static_cast<float>(it->get<double>());
     return true;
 }
 
@@ -56,8 +61,10 @@ std::optional<AiData> AiData::FromJson(std::string_view text, std::string& probl
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // e.what() starts with "[json.exception.parse_error.101] "; keep the readable part.
+    } catch (const std::exception& e) {
+        // Every error of the reader, a syntax error or a number too large for a double, is
+        // the file's problem. e.what() starts with "[json.exception.parse_error.101] ";
+        // keep the readable part.
         std::string_view what = e.what();
         if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
         problem = std::string(what);
@@ -96,7 +103,8 @@ std::optional<AiData> AiData::FromJson(std::string_view text, std::string& probl
             problem = where + ".scaleType: missing";
             return std::nullopt;
         }
-        if (!type->is_number_integer()) {
+        if (!type->is_number_integer() || type->get<std::int64_t>() < INT32_MIN ||
+            type->get<std::int64_t>() > INT32_MAX) {
             problem = fmt::format("{}.scaleType: expects an integer, got {}", where, Describe(*type));
             return std::nullopt;
         }

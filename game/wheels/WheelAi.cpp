@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -50,15 +51,20 @@ void WheelAi::Awake() {
 }
 
 int WheelAi::DrawLevel(int playerLevel, int bandMin, int bandMax, int topLevel, int lowestLevel) {
-    int lo = bandMin + playerLevel;
-    int hi = playerLevel + bandMax > topLevel ? topLevel : playerLevel;
+    // Summed in 64 bits: the stored level and the band offsets each fit an int, their sum
+    // need not.
+    const std::int64_t player = playerLevel;
+    std::int64_t lo = player + bandMin;
+    std::int64_t hi = player + bandMax > topLevel ? topLevel : player;
     if (lo > hi) std::swap(lo, hi);
     // A band reaching past the top upgrade (or below the weakest level) is cut there, so no
     // opponent is faster than a fully upgraded wheel; the draw stays uniform over what is left.
-    const int top = std::max(topLevel, lowestLevel);
-    lo = std::clamp(lo, lowestLevel, top);
-    hi = std::clamp(hi, lowestLevel, top);
-    return engine::Random::Range(lo, hi + 1);
+    const std::int64_t top = std::max(topLevel, lowestLevel);
+    lo = std::clamp<std::int64_t>(lo, lowestLevel, top);
+    hi = std::clamp<std::int64_t>(hi, lowestLevel, top);
+    // Range's end is exclusive; the tuning file keeps the top level far below INT32_MAX.
+    const std::int64_t end = std::min<std::int64_t>(hi + 1, INT32_MAX);
+    return engine::Random::Range(static_cast<int>(lo), static_cast<int>(end));
 }
 
 int WheelAi::LowestCapLevel(float push) {

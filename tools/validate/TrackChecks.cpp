@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
+#include "game/race/LevelStructure.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/track/BoardReset.h"
 #include "game/track/DontFall.h"
@@ -25,7 +26,7 @@ namespace validate {
 
 namespace {
 
-constexpr int kEndPiece = 1;
+constexpr int kEndPiece = game::kEndPiece;
 constexpr float kJoinTolerance = 0.005f;   // metres: pieces join at y = 0
 constexpr float kExtentTolerance = 0.01f;  // metres: colliders end at the piece's ends
 
@@ -382,6 +383,10 @@ void CheckWholeTracks(CheckContext& context, const TrackLists& lists) {
 }
 
 void CheckLevels(CheckContext& context, const TrackLists& lists, const ModelFacts& model) {
+    game::TrackCatalogue catalogue;
+    for (const auto& track : lists.roadList) catalogue.wholeTracks.push_back(track.has_value());
+    for (const auto& piece : lists.lstAllRoad) catalogue.pieces.push_back(piece.has_value());
+    catalogue.lengths = lists.lstAllRoadLength;
     std::vector<int> found;
     for (const std::string& path : ListResources(context.root, "LevelData/level")) {
         const std::string file = DataFile(path);
@@ -402,36 +407,32 @@ void CheckLevels(CheckContext& context, const TrackLists& lists, const ModelFact
             continue;
         }
         if (!lists.found) continue;
-        if (pieces.size() == 1) {
-            // One entry: a single-piece level, the entry indexes roadList.
-            const int entry = pieces[0];
-            if (entry < 0 || static_cast<std::size_t>(entry) >= lists.roadList.size() || !lists.roadList[entry]) {
-                context.faults.Add(file, "allAi[0]",
-                                   fmt::format("{}: a one-entry level names a whole track of the race scene's roadList "
-                                               "(entries 0 to {})", entry, static_cast<int>(lists.roadList.size()) - 1));
-            }
-            continue;
+        // The race's own check of a level before it builds one.
+        for (const game::LevelProblem& problem : game::CheckLevelPieces(pieces, catalogue, true)) {
+            context.faults.Add(file, problem.where, problem.what);
         }
-        int ends = 0;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const int id = pieces[i];
-            const std::string at = fmt::format("allAi[{}]", i);
-            if (id < 0 || static_cast<std::size_t>(id) >= lists.lstAllRoad.size() || !lists.lstAllRoad[id]) {
-                context.faults.Add(file, at, fmt::format("piece {} is not in the race scene's lstAllRoad", id));
-            }
-            if (id != kEndPiece) continue;
-            if (++ends > 1) context.faults.Add(file, at, "a second end piece 1: a level has exactly one");
-            if (i + 1 != pieces.size()) context.faults.Add(file, at, "the end piece 1 comes last");
-        }
-        if (ends == 0) context.faults.Add(file, "allAi", "no end piece 1: the level has no end line");
     }
+    // Levels 1..levelLoopMax are read by the game. The missing ones are named a run at a
+    // time ("4 to 9"), so the work and the report follow the files, not the loop's numbers.
     std::sort(found.begin(), found.end());
-    for (int level = 1; level <= model.levelLoopMax; ++level) {
-        if (!std::binary_search(found.begin(), found.end(), level)) {
-            context.faults.Add(DataFile(fmt::format("LevelData/level/{}", level)), "",
-                               fmt::format("missing: the game reads levels 1 to {}", model.levelLoopMax));
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    auto reportGap = [&](int first, int last) {
+        if (first > last) return;
+        const std::string what = fmt::format("missing: the game reads levels 1 to {}", model.levelLoopMax);
+        if (first == last) {
+            context.faults.Add(DataFile(fmt::format("LevelData/level/{}", first)), "", what);
+        } else {
+            context.faults.Add(DataFile(fmt::format("LevelData/level/{}", first)), "",
+                               fmt::format("{} (levels {} to {} are missing)", what, first, last));
         }
+    };
+    int next = 1;
+    for (int level : found) {
+        if (level > model.levelLoopMax) break;
+        reportGap(next, level - 1);
+        next = level + 1;
     }
+    if (next <= model.levelLoopMax) reportGap(next, model.levelLoopMax);
 }
 
 }  // namespace validate

@@ -214,21 +214,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, KeyTest,
                          ::testing::Values(KeyCase{1, false, false}, KeyCase{2, false, true}, KeyCase{2, true, false},
                                            KeyCase{3, false, false}, KeyCase{4, false, true}));
 
-TEST_F(BuildTest, ALevelWithoutTheEndPieceKeepsTheLastEndLineAndKey) {
+TEST_F(BuildTest, ALevelWithoutTheEndPieceIsNotRacedForItWouldFinishAtTheLastEndLine) {
     WriteLevel(2, {kStraight, kEnd});
     WriteLevel(4, {kStraight, kSlope});
     SetLevel(2);
     GameControl& gc = StartRace();
-    ASSERT_TRUE(gc._objKey);
-    const engine::GameObject* key = gc._objKey.get();
-    EXPECT_FLOAT_EQ(gc._runWayLength, 45.0f);
+    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
 
     SetLevel(4);
     gc.NextLevel();
-    ASSERT_TRUE(gc.raceReady()) << gc.raceError();
-    EXPECT_FLOAT_EQ(gc._runWayLength, 45.0f);
-    EXPECT_EQ(gc._objKey.get(), key);
-    EXPECT_FLOAT_EQ(gc._keyPos, 52.0f);
+    EXPECT_FALSE(gc.raceReady());
+    EXPECT_EQ(gc.raceError(), "data/LevelData/level/4.json: allAi: no end piece 1: the level has no end line");
+    EXPECT_TRUE(gc._lstAllGamePlayer.empty()) << "no wheels, so nothing can win it";
 }
 
 TEST_F(BuildTest, TheNextBuildRemovesTheKeyOfTheLastLevel) {
@@ -406,7 +403,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLevelCase{"not a list", R"({"allAi": "3,1"})", "LevelData/level/1"},
                       BadLevelCase{"unknown piece", R"({"allAi": [3, 99, 1]})", "allAi[1]: piece 99"},
                       BadLevelCase{"gap in the catalogue", R"({"allAi": [3, 4, 1]})", "allAi[1]: piece 4"},
-                      BadLevelCase{"no such whole track", R"({"allAi": [5]})", "allAi[0]: 5"}));
+                      BadLevelCase{"no such whole track", R"({"allAi": [5]})", "allAi[0]: 5"},
+                      BadLevelCase{"no end piece", R"({"allAi": [0, 0, 0]})",
+                                   "data/LevelData/level/1.json: allAi: no end piece 1: the level has no end line"},
+                      BadLevelCase{"end piece first", R"({"allAi": [1, 3]})",
+                                   "data/LevelData/level/1.json: allAi[0]: the end piece 1 comes last"},
+                      BadLevelCase{"too long", fmt::format(R"({{"allAi": [{}1]}})", [] {
+                                       std::string many;
+                                       for (int i = 0; i < 66665; ++i) many += "3,";
+                                       return many;
+                                   }()),
+                                   "data/LevelData/level/1.json: allAi: 66666 pieces: a level has at most 200"}));
 
 TEST_F(BuildTest, AnEmptyPieceListIsRefusedForItsRaceWouldHaveNoRoadAndTheFinishUnderTheStart) {
     WriteLevel(1, {});
