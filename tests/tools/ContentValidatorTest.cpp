@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+#include "game/race/GameControl.h"
+#include "game/session/Session.h"
 #include "tools/validate/ContentValidator.h"
 
 namespace {
@@ -92,6 +95,8 @@ struct Content {
         }
     }
 
+    std::map<std::string, std::string> texts;  // resource path -> text written as is (after `files`)
+
     Json& piece(const std::string& name) { return files.at("Prefabs/Road/" + name); }
     Json& assets() { return files.at("scenes/Demo0")["objects"][0]["components"][0]; }
 };
@@ -120,6 +125,11 @@ protected:
             const fs::path file = dir_ / (path + ".json");
             fs::create_directories(file.parent_path());
             std::ofstream(file) << json.dump(1);
+        }
+        for (const auto& [path, text] : content.texts) {
+            const fs::path file = dir_ / (path + ".json");
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << text;
         }
         return validate::ValidateContent(dir_);
     }
@@ -290,5 +300,115 @@ TEST_F(ContentValidatorTest, AMissingFolderIsOneFault) {
     ASSERT_EQ(report.faults.size(), 1u);
     EXPECT_THAT(report.faults[0], HasSubstr("not a data folder"));
 }
+
+// --- The game and the validator agree ---------------------------------------------------------
+
+// The shipped tuning with one key replaced by `value` (JSON text, written as is).
+std::string TuningWith(const std::string& key, const std::string& value) {
+    Json tuning = Json::parse(std::ifstream(fs::path(ROLL_DATA_DIR) / "cfg/RacingWheelModelData.json"));
+    tuning[key] = "@VALUE@";
+    std::string text = tuning.dump(1);
+    text.replace(text.find("\"@VALUE@\""), 9, value);
+    return text;
+}
+
+// `count` straights and then the end piece, as a level file.
+std::string LongLevel(int count) {
+    std::string text = R"({"allAi": [)";
+    for (int i = 0; i < count; ++i) text += "0,";
+    return text + "1]}";
+}
+
+struct RefusedFile {
+    const char* name;
+    const char* path;   // resource path of the file replaced
+    std::string text;   // its text
+    std::string fault;  // the validator's line; the race names the same file
+};
+
+const RefusedFile kRefusedFiles[] = {
+    {"LevelWithoutEndPiece", "LevelData/level/1", R"({"allAi": [0, 0, 0]})",
+     "data/LevelData/level/1.json: allAi: no end piece 1: the level has no end line"},
+    {"LevelEndPieceFirst", "LevelData/level/1", R"({"allAi": [1, 0]})",
+     "data/LevelData/level/1.json: allAi[0]: the end piece 1 comes last"},
+    {"LevelUnknownPiece", "LevelData/level/1", R"({"allAi": [0, 7, 1]})",
+     "data/LevelData/level/1.json: allAi[1]: piece 7 is not in the race scene's lstAllRoad"},
+    {"LevelOfManyPieces", "LevelData/level/1", LongLevel(66665),
+     "data/LevelData/level/1.json: allAi: 66666 pieces: a level has at most 200"},
+    {"LevelNegativePiece", "LevelData/level/1", R"({"allAi": [0, -1, 1]})",
+     "data/LevelData/level/1.json: allAi[1]: expects a non-negative integer, got number -1"},
+    {"LevelNumberTooLarge", "LevelData/level/1", R"({"allAi": [0, 1e999]})",
+     "data/LevelData/level/1.json: not valid JSON"},
+    {"LoopReachingLevelZero", "bundle/levelLoop", R"({"min": 1, "max": 1})",
+     "data/bundle/levelLoop.json: need 2 <= min <= max, got 1..1"},
+    {"LoopOfMillionsOfLevels", "bundle/levelLoop", R"({"min": 6, "max": 2147483647})",
+     "data/bundle/levelLoop.json: max: expects at most 1000 levels, got 2147483647"},
+    {"LoopNumberTooLarge", "bundle/levelLoop", R"({"min": 6, "max": 1e999})",
+     "data/bundle/levelLoop.json: not valid JSON"},
+    {"NoAiBands", "cfg/aiLevelData", "[]", "data/cfg/aiLevelData.json: empty: the AI bands start at level 1"},
+    {"InvertedAiBand", "cfg/aiLevelData", R"([{"levelMin": 1, "levelMax": 0, "rangeMin": 0, "rangeMax": 0}])",
+     "data/cfg/aiLevelData.json: [0].levelMax: expects an integer of at least 1, got number 0"},
+    {"GapBetweenAiBands", "cfg/aiLevelData",
+     R"([{"levelMin": 1, "levelMax": 5, "rangeMin": 0, "rangeMax": 0},
+         {"levelMin": 8, "levelMax": 99, "rangeMin": 3, "rangeMax": 3}])",
+     "data/cfg/aiLevelData.json: [1].levelMin: 8 where the bands go on at level 6 (in order, without gaps)"},
+    {"AiBandPastAnyLevel", "cfg/aiLevelData",
+     R"([{"levelMin": 1, "levelMax": 2147483647, "rangeMin": 2147483647, "rangeMax": 2147483647}])",
+     "data/cfg/aiLevelData.json: [0].rangeMin: expects an integer from -1000 to 1000, got number 2147483647"},
+    {"NegativeAdReward", "cfg/RacingWheelModelData", TuningWith("GoldShowAd", "-100"),
+     "data/cfg/RacingWheelModelData.json: GoldShowAd: expects an integer of at least 0, got number -100"},
+    {"EmptyPriceList", "cfg/RacingWheelModelData", TuningWith("GoldAddSpeed", "[]"),
+     "data/cfg/RacingWheelModelData.json: GoldAddSpeed: empty: a price list needs the price of the first upgrade "
+     "at least"},
+    {"UpgradeLevelOverflow", "cfg/RacingWheelModelData", TuningWith("maxSpeedLevet", "2147483647"),
+     "data/cfg/RacingWheelModelData.json: maxSpeedLevet: expects an integer from 0 to 1000, got number 2147483647"},
+    {"TuningNumberTooLarge", "cfg/RacingWheelModelData", TuningWith("initSpeed", "1e999"),
+     "data/cfg/RacingWheelModelData.json: not valid JSON"},
+};
+
+// The race scene of the small race with the race controller in it, so a session can try
+// to build level 1's race from the folder.
+Content RaceContent() {
+    Content content;
+    content.files["scenes/Demo0"]["objects"].push_back(
+        {{"name", "GameControl"},
+         {"components", {{{"type", "GameControl"}}}},
+         {"children", {{{"name", "StartPoint"}}, {{"name", "EndRoot"}}}}});
+    return content;
+}
+
+class GameAndValidatorTest : public ContentValidatorTest, public ::testing::WithParamInterface<RefusedFile> {
+protected:
+    // What the race says on level 1 of the folder last validated: "" when it builds a race.
+    std::string RaceVerdict() {
+        session::SessionDescription d = session::SessionDescription::ContentOnly(dir_);
+        d.startScenes = session::StartScenes::Named;
+        d.scene = "Demo0";
+        d.level = 1;
+        d.crashLog = false;
+        session::Session game(d);
+        game.Frame();
+        const game::GameControl* gc = game::GameControl::inst();
+        if (!gc) return "no GameControl in the race scene";
+        return gc->raceReady() ? std::string() : gc->raceError();
+    }
+};
+
+TEST_F(GameAndValidatorTest, BothTakeTheSmallRace) {
+    EXPECT_THAT(Validate(RaceContent()).faults, ::testing::IsEmpty());
+    EXPECT_EQ(RaceVerdict(), "");
+}
+
+TEST_P(GameAndValidatorTest, BothRefuseTheFileAndNameIt) {
+    Content content = RaceContent();
+    content.files.erase(GetParam().path);
+    content.texts[GetParam().path] = GetParam().text;
+    EXPECT_THAT(Validate(content).faults, Contains(GetParam().fault));
+    const std::string file = GetParam().fault.substr(0, GetParam().fault.find(": "));
+    EXPECT_THAT(RaceVerdict(), StartsWith(file + ": "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, GameAndValidatorTest, ::testing::ValuesIn(kRefusedFiles),
+                         [](const ::testing::TestParamInfo<RefusedFile>& param) { return std::string(param.param.name); });
 
 }  // namespace

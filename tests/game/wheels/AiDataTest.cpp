@@ -38,7 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"lstAllStep": [{"posZ": 1, "scaleType": true}]})",
                 "lstAllStep[0].scaleType: expects an integer, got true"},
         BadCase{R"({"lstAllStep": [{"posZ": 5, "scaleType": 0}, {"posZ": 4.5, "scaleType": 1}]})",
-                "lstAllStep[1].posZ: 4.5 is before the previous step's 5 (steps go in increasing z)"}));
+                "lstAllStep[1].posZ: 4.5 is before the previous step's 5 (steps go in increasing z)"},
+        // Numbers past what a step can hold.
+        BadCase{R"({"lstAllStep": [{"posZ": 1e300, "scaleType": 0}]})",
+                "lstAllStep[0].posZ: expects a number, got number 1e+300"},
+        BadCase{R"({"passTime": -1e39, "lstAllStep": []})", "passTime: expects a number, got number -1e+39"},
+        BadCase{R"({"lstAllStep": [{"posZ": 1, "scaleType": 4294967296}]})",
+                "lstAllStep[0].scaleType: expects an integer, got number 4294967296"},
+        // Too large for a double: the reader's own error, passed on as the file's.
+        BadCase{R"({"lstAllStep": [{"posZ": 1e999, "scaleType": 0}]})", "number overflow parsing '1e999'"}));
 
 TEST(AiDataTest, TextThatIsNotJsonSaysWhereItBroke) {
     std::string problem;
