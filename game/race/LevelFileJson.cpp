@@ -38,7 +38,10 @@ const nlohmann::json* DataFile::Load() {
     } catch (const std::exception& e) {
         // Whatever the JSON reader throws (a number too large for a double, say) is this
         // file's problem, never the game's end.
-        engine::Log::Errorf("DataFile: \"{}\" does not read: {}", resourcePath_, e.what());
+        // e.what() starts with "[json.exception.out_of_range.406] "; keep the readable part.
+        std::string_view what = e.what();
+        if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+        engine::Log::Errorf("DataFile: bad JSON in \"{}\": {}", fileName_, what);
         Problem({}, "not valid JSON");
         return nullptr;
     }
