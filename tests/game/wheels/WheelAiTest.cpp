@@ -151,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{10, -2, 1, 10, -19, 8, 10}, DrawCase{10, 0, 0, 10, -19, 10, 10},
         // A band reaching below the weakest level is cut there.
         DrawCase{0, -25, 0, 10, -19, -19, 0}, DrawCase{2, -8, 0, 10, -4, -4, 2},
-        DrawCase{0, -6, 0, 10, 0, 0, 0}));
+        DrawCase{0, -6, 0, 10, 0, 0, 0},
+        // A stored level and a band offset at the ends of an int: the sums do not wrap.
+        DrawCase{2147483647, 1000, 1000, 10, -19, 10, 10},
+        DrawCase{-2147483647 - 1, -1000, -1000, 10, -19, -19, -19}));
 
 struct TopCase {
     int player;   // the player's acceleration and top-speed level
