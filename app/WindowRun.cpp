@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/device/Device.h"
 #include "engine/render/Quality.h"
 #include "engine/sdl/FramePacer.h"
@@ -59,6 +60,7 @@ int Loop(const RunOptions& options, session::Session& game, engine::SdlWindow& w
             std::cerr << "rollgame: " << game.buildProblem() << "\n";
             return 1;
         }
+        if (!engine::Trace::WriteProblem().empty()) return 1;  // said by Finish
         if (requested && !gl.capturePending()) return gl.lastCaptureOk() ? 0 : 1;
         if (options.maxSecondsGiven &&
             engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.maxSeconds) {
@@ -131,7 +133,7 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     } else {
         status = Loop(options, game, window, *gl);
     }
-    game.Finish(status, "window");
+    status = game.Finish(status, "window");
     return WindowRunResult::Done;
 }
 
