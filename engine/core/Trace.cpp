@@ -83,9 +83,10 @@ bool Open(const std::string& path, std::string_view kinds) {
     s.out.reset();
     s.path = path;
     s.writeProblem.clear();
+    errno = 0;
     std::FILE* f = path == "-" ? stdout : std::fopen(path.c_str(), "w");
     if (!f) {
-        Log::Errorf("cannot open trace file {}", path);
+        WriteFailed(s, errno != 0 ? errno : EIO);
         return false;
     }
     s.out.reset(f);

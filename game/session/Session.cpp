@@ -97,7 +97,7 @@ void Session::SetUp() {
     ResetProcessState();
     if (!OpenUserData()) return;
     if (!description_.tracePath.empty() && !engine::Trace::Open(description_.tracePath, description_.traceKinds)) {
-        Fail("cannot write the trace file '" + description_.tracePath + "'");
+        Fail(engine::Trace::WriteProblem());
         return;
     }
     traceOpened_ = !description_.tracePath.empty();

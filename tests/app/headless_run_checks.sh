@@ -73,6 +73,9 @@ TABLE
 trace_write_errors)
     # A trace that cannot be written fails the run, naming the file and the reason: a full
     # disk, then a reader that has gone away.
+    expect_exit 1 --headless --max-seconds 1 --trace "$work/no/such/folder/trace"
+    grep -qF "cannot write the trace to '$work/no/such/folder/trace': No such file or directory" "$work/err" \
+        || fail "an unopenable trace is not reported: $(cat "$work/err")"
     expect_exit 1 --headless --max-seconds 1 --trace /dev/full
     grep -qF "cannot write the trace to '/dev/full': No space left on device" "$work/err" \
         || fail "a full disk is not reported: $(cat "$work/err")"

@@ -115,10 +115,13 @@ TEST_P(TraceWriteTest, TheFirstLostLineIsReportedOnceByFileAndReasonAndTheRestAr
 INSTANTIATE_TEST_SUITE_P(Unwritable, TraceWriteTest,
                          ::testing::Values(UnwritableTrace{"FullDisk", false, "No space left on device"},
                                            UnwritableTrace{"ClosedPipe", true, "Broken pipe"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TraceWrite, AWritableFileClosesCleanAndAnOpenAfterAProblemStartsClean) {
+    EXPECT_FALSE(Trace::Open("/nonexistent/folder/trace", "run"));
+    EXPECT_EQ(Trace::WriteProblem(), "cannot write the trace to '/nonexistent/folder/trace': No such file or directory");
     ASSERT_TRUE(Trace::Open("/dev/full", "run"));
+    EXPECT_EQ(Trace::WriteProblem(), "");
     Trace::Emit("run", {});
     ASSERT_FALSE(Trace::Close());
     const auto file = std::filesystem::temp_directory_path() / ("trace-write-test-" + std::to_string(::getpid()));
