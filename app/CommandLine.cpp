@@ -1,12 +1,19 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "game/session/GameSetup.h"
+#include "game/session/RunLimits.h"
 
 namespace app {
 
@@ -68,8 +75,10 @@ namespace {
 std::string CheckTraceKinds(const std::string& list) {
     std::stringstream in(list);
     std::string kind;
+    int named = 0;
     while (std::getline(in, kind, ',')) {
         if (kind.empty()) continue;
+        ++named;
         const auto& known = KnownTraceKinds();
         if (std::find(known.begin(), known.end(), kind) == known.end()) {
             std::string all;
@@ -77,6 +86,8 @@ std::string CheckTraceKinds(const std::string& list) {
             return "unknown trace kind '" + kind + "' (known: " + all + ")";
         }
     }
+    // A list of commas alone would write an empty trace.
+    if (named == 0) return "expects a comma list of trace kinds, not '" + list + "'";
     return {};
 }
 
@@ -97,6 +108,60 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
+using Check = std::function<std::string(const std::string&)>;
+
+// A finite number from `low` to `high` (above `low` when `lowOpen`), read as the option
+// reads it; `expects` says what in the message, which names the value given. NaN slips
+// through every plain comparison, so it is refused by name.
+Check NumberIn(double low, bool lowOpen, double high, std::string expects) {
+    return [=](const std::string& text) -> std::string {
+        double value = 0.0;
+        const bool number = CLI::detail::lexical_cast(text, value);
+        if (number && std::isfinite(value) && (lowOpen ? value > low : value >= low) && value <= high) return {};
+        return fmt::format("expects {}, not '{}'", expects, text);
+    };
+}
+
+// A whole number from `low` to `high`, read as the option reads it.
+Check WholeIn(std::int64_t low, std::int64_t high) {
+    return [=](const std::string& text) -> std::string {
+        std::int64_t value = 0;
+        if (CLI::detail::lexical_cast(text, value) && value >= low && value <= high) return {};
+        return fmt::format("expects a whole number from {} to {}, not '{}'", low, high, text);
+    };
+}
+
+// The seed is read as an unsigned 64-bit number, and the C reader takes "-1" for 2^64-1
+// and clamps what does not fit to the same: both would silently pick another run's seed.
+std::string CheckSeed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\n\v\f\r");
+    errno = 0;
+    char* end = nullptr;
+    std::strtoull(text.c_str(), &end, 0);
+    const bool ok = first != std::string::npos && text[first] != '-' && errno != ERANGE && end && *end == '\0';
+    return ok ? std::string() : fmt::format("expects a whole number from 0 to 18446744073709551615, not '{}'", text);
+}
+
+// A file or folder name; empty would silently mean "none" or "the default".
+Check NonEmpty(std::string expects) {
+    return [=](const std::string& text) { return text.empty() ? "expects " + expects + ", not ''" : std::string(); };
+}
+
+// Language tags (en, pt-BR, zh_Hans_CN): letters, digits, '-' and '_', at most 35.
+std::string CheckLanguage(const std::string& text) {
+    const bool ok = !text.empty() && text.size() <= 35 && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_';
+    });
+    return ok ? std::string() : fmt::format("expects a language code such as en, de or pt-BR, not '{}'", text);
+}
+
+// Country codes: two or three letters or digits (US, DE, 419).
+std::string CheckCountry(const std::string& text) {
+    const bool ok = text.size() >= 2 && text.size() <= 3 &&
+                    std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c); });
+    return ok ? std::string() : fmt::format("expects a country code such as US, not '{}'", text);
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -105,44 +170,55 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.option_defaults()->always_capture_default();
 
     cli.add_flag("--headless", o.headless, "Run without a window, on simulated time");
-    cli.add_option("--seed", o.seed, "Seed of all game randomness");
+    cli.add_option("--seed", o.seed, "Seed of all game randomness (0 to 18446744073709551615)")->check(CheckSeed);
     cli.add_option("--data-dir", o.dataDir,
-                   "User data folder (settings database, crash log); default: a fresh temporary folder");
+                   "User data folder (settings database, crash log); default: a fresh temporary folder")
+        ->check(NonEmpty("a folder"));
     cli.add_option("--data-root", o.dataRoot, "Packaged data folder (default: the data/ folder of the build)")
         ->check(CLI::ExistingDirectory);
     CLI::Option* maxSecondsOption =
         cli.add_option("--max-seconds", o.maxSeconds,
                        "Stop after this many simulated seconds (default 600, per race when racing; window "
                        "runs: only when given)")
-            ->check(CLI::PositiveNumber);
-    cli.add_option("--frame-dt", o.frameDt, "Simulated frame time in seconds")->check(CLI::Range(1e-4, 1.0));
+            ->check(NumberIn(0.0, true, session::kMaxRunSeconds, "seconds above 0, up to 1e7 (about 115 days)"));
+    cli.add_option("--frame-dt", o.frameDt, "Simulated frame time in seconds (0.0001 to 1)")
+        ->check(NumberIn(1e-4, false, 1.0, "seconds from 0.0001 to 1"));
     double clock = 0.0;
     CLI::Option* clockOption =
-        cli.add_option("--clock", clock, "Wall clock at start, seconds since 1970 (default: real time)")
-            ->check(CLI::NonNegativeNumber);
-    cli.add_option("--trace", o.tracePath, "Write the trace to FILE ('-' for standard output)");
+        cli.add_option("--clock", clock, "Wall clock at start, seconds since 1970, up to 4102444800 (2100-01-01 UTC) "
+                       "(default: real time)")
+            ->check(NumberIn(0.0, false, session::kLatestClock,
+                             "seconds since 1970 from 0 to 4102444800 (2100-01-01 UTC)"));
+    cli.add_option("--trace", o.tracePath, "Write the trace to FILE ('-' for standard output)")
+        ->check(NonEmpty("a file name or '-'"));
     cli.add_option("--trace-kinds", o.traceKinds, "Comma list of trace kinds to write")
         ->check(CheckTraceKinds);
 
     cli.add_option("--scene", o.scene,
-                   "Scene to start from (data/scenes/NAME), instead of Preload followed by the race scene Demo0");
+                   "Scene to start from (data/scenes/NAME), instead of Preload followed by the race scene Demo0")
+        ->check(NonEmpty("a scene name"));
     std::string window;
     cli.add_option("--window", window, "Window size WxH in pixels (default 540x960, portrait)")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
-            return ParseWindowSize(text, w, h) ? std::string() : "expects WIDTHxHEIGHT, e.g. 720x1280";
+            return ParseWindowSize(text, w, h)
+                       ? std::string()
+                       : "expects WIDTHxHEIGHT, each 16 to 8192 pixels, e.g. 720x1280, not '" + text + "'";
         });
     CLI::Option* scriptOption =
         cli.add_option("--script", o.scriptPath, "Headless input script: a JSON array of steps (see README)")
             ->check(CLI::ExistingFile);
-    cli.add_option("--lang", o.language, "System language as the game sees it, e.g. en, de, pt-BR (headless default en)");
-    cli.add_option("--country", o.country, "Device country code, e.g. US (headless default US)");
+    cli.add_option("--lang", o.language, "System language as the game sees it, e.g. en, de, pt-BR (headless default en)")
+        ->check(CheckLanguage);
+    cli.add_option("--country", o.country, "Device country code, e.g. US (headless default US)")
+        ->check(CheckCountry);
     CLI::Option* screenshotOption =
         cli.add_option("--screenshot", o.screenshotPath,
                        "Write a PNG of the frame at --screenshot-at simulated seconds to FILE, then exit "
-                       "(window runs; frames of --frame-dt)");
+                       "(window runs; frames of --frame-dt)")
+            ->check(NonEmpty("a file name"));
     cli.add_option("--screenshot-at", o.screenshotAt, "Simulated seconds at which --screenshot is taken")
-        ->check(CLI::NonNegativeNumber);
+        ->check(NumberIn(0.0, false, session::kMaxRunSeconds, "seconds from 0 to 1e7"));
     cli.add_option("--ui-preview", o.uiPreview,
                    "Show the UI component Package/Component (data/UI/Package) full-screen over a plain "
                    "background; with --screenshot, write a PNG of it")
@@ -150,18 +226,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             const auto slash = text.find('/');
             return slash != std::string::npos && slash > 0 && slash + 1 < text.size()
                        ? std::string()
-                       : "expects Package/Component, e.g. Lobby/FinishFrame";
+                       : "expects Package/Component, e.g. Lobby/FinishFrame, not '" + text + "'";
         });
     int level = 0;
     CLI::Option* levelOption =
-        cli.add_option("--level", level, "Store this race level number (1 or more) before start-up")
-            ->check(CLI::PositiveNumber);
+        cli.add_option("--level", level, "Store this race level number (1 to 1000000) before start-up")
+            ->check(WholeIn(1, session::kMaxLevel));
     CLI::Option* racesOption =
-        cli.add_option("--races", o.races, "End the run after this many finished races (default 1)")
-            ->check(CLI::PositiveNumber);
+        cli.add_option("--races", o.races, "End the run after this many finished races (1 to 10000; default 1)")
+            ->check(WholeIn(1, session::kMaxRaces));
     cli.add_option("--track", o.track,
                    "Race these track pieces instead of the level's file: a comma list of names or ids of "
-                   "data/Prefabs/Road pieces in the race scene's catalogue, End last, e.g. Straight30,Boost20,End")
+                   "data/Prefabs/Road pieces in the race scene's catalogue, End last, at most 200, e.g. Straight30,Boost20,End")
         ->check([](const std::string& text) { return text.empty() ? "expects a comma list of pieces" : ""; });
     std::string autoplay;
     cli.add_option("--autoplay", autoplay,
@@ -173,7 +249,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         });
     cli.add_option("--frame-times", o.frameTimesPath,
                    "Window runs: write each frame's work time in seconds (engine and drawing, before the "
-                   "frame-rate wait) to FILE, one per line");
+                   "frame-rate wait) to FILE, one per line")
+        ->check(NonEmpty("a file name"));
 
     try {
         cli.parse(argc, argv);

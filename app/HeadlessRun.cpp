@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "game/session/Script.h"
 #include "game/session/ScriptRunner.h"
 #include "game/session/Session.h"
@@ -46,6 +47,8 @@ int Loop(const RunOptions& options, session::Session& game) {
         }
         if (autoplay) autoplay->BeforeFrame(now);
         game.Frame();
+        // A trace that can no longer be written ends the run at once (Finish says why).
+        if (!engine::Trace::WriteProblem().empty()) return 1;
         if (!game.buildProblem().empty()) {
             std::cerr << "rollgame: " << game.buildProblem() << "\n";
             return 1;
@@ -85,8 +88,7 @@ int RunHeadless(const RunOptions& options) {
     } else {
         status = Loop(options, game);
     }
-    game.Finish(status, "headless");
-    return status;
+    return game.Finish(status, "headless");
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/device/Device.h"
 #include "engine/render/Quality.h"
 #include "engine/sdl/FramePacer.h"
@@ -29,15 +30,11 @@ namespace {
 
 // Frames until the game quits, the races are done, the screenshot is written or the time
 // given is up: real frame time capped at the game's frame rate, or fixed simulated frames
-// for a screenshot. Returns the exit status.
-int Loop(const RunOptions& options, session::Session& game, engine::SdlWindow& window, engine::GlRenderer& gl) {
+// for a screenshot; each frame's work time goes to `frameTimes` when given. Returns the
+// exit status.
+int Frames(const RunOptions& options, session::Session& game, engine::SdlWindow& window, engine::GlRenderer& gl,
+           std::FILE* frameTimes) {
     const bool screenshot = !options.screenshotPath.empty();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(
-        options.frameTimesPath.empty() ? nullptr : std::fopen(options.frameTimesPath.c_str(), "w"), &std::fclose);
-    if (!options.frameTimesPath.empty() && !frameTimes) {
-        std::cerr << "rollgame: cannot write the frame times to '" << options.frameTimesPath << "'\n";
-        return 1;
-    }
     engine::Engine& engine = game.engine();
     bot::RaceFlow& flow = *game.flow();
     bot::Autoplay* autoplay = game.autoplay();
@@ -59,18 +56,37 @@ int Loop(const RunOptions& options, session::Session& game, engine::SdlWindow& w
             std::cerr << "rollgame: " << game.buildProblem() << "\n";
             return 1;
         }
+        if (!engine::Trace::WriteProblem().empty()) return 1;  // said by Finish
         if (requested && !gl.capturePending()) return gl.lastCaptureOk() ? 0 : 1;
         if (options.maxSecondsGiven &&
             engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.maxSeconds) {
             break;
         }
-        if (frameTimes) std::fprintf(frameTimes.get(), "%.6f\n", pacer.SinceLast());
+        if (frameTimes && std::fprintf(frameTimes, "%.6f\n", pacer.SinceLast()) < 0) return 1;  // said by Loop
         // Screenshots run on fixed simulated frames as fast as they draw; play runs on
         // real time, capped.
         const double real = pacer.Wait(screenshot ? 0 : engine::Quality::targetFrameRate());
         if (!screenshot) dt = real;
     }
     return 0;
+}
+
+// The frames, with the frame times file open for their length; a file that could not be
+// written in full (a full disk) fails the run, naming it.
+int Loop(const RunOptions& options, session::Session& game, engine::SdlWindow& window, engine::GlRenderer& gl) {
+    if (options.frameTimesPath.empty()) return Frames(options, game, window, gl, nullptr);
+    std::FILE* frameTimes = std::fopen(options.frameTimesPath.c_str(), "w");
+    if (!frameTimes) {
+        std::cerr << "rollgame: cannot write the frame times to '" << options.frameTimesPath << "'\n";
+        return 1;
+    }
+    int status = Frames(options, game, window, gl, frameTimes);
+    const bool written = !std::ferror(frameTimes);
+    if (std::fclose(frameTimes) != 0 || !written) {
+        std::cerr << "rollgame: cannot write the frame times to '" << options.frameTimesPath << "'\n";
+        if (status == 0) status = 1;
+    }
+    return status;
 }
 
 }  // namespace
@@ -131,7 +147,7 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     } else {
         status = Loop(options, game, window, *gl);
     }
-    game.Finish(status, "window");
+    status = game.Finish(status, "window");
     return WindowRunResult::Done;
 }
 

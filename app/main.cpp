@@ -1,5 +1,6 @@
 // rollgame: parses the command line and runs the game, in a window unless --headless is
 // given or no window can be opened (then it says so and runs headless).
+#include <csignal>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -7,6 +8,11 @@
 #include "app/WindowRun.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A trace piped into a reader that has gone (`rollgame --trace - | head`) is then a write
+    // error the run reports, rather than a signal that ends it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     app::RunOptions& options = *parsed.options;

@@ -1,8 +1,10 @@
 #include "engine/core/Trace.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,6 +28,8 @@ struct ListenerEntry {
 
 struct TraceState {
     std::unique_ptr<std::FILE, FileCloser> out;
+    std::string path;                     // as given to Open, for messages
+    std::string writeProblem;             // set by the first failed write
     bool allKinds = true;                 // no --trace-kinds: all but the excluded
     std::vector<std::string> kinds;       // explicit list when allKinds is false
     double time = 0.0;
@@ -58,9 +62,18 @@ TraceState& State() {
 }
 
 bool Written(const TraceState& s, std::string_view kind) {
-    if (!s.out) return false;
+    if (!s.out || !s.writeProblem.empty()) return false;
     if (s.allKinds) return kind != kDefaultExcluded;
     return std::find(s.kinds.begin(), s.kinds.end(), kind) != s.kinds.end();
+}
+
+// Records the first failed write and logs it; the log line itself is not written, as the
+// problem is already set when the log's own trace entry goes out.
+void WriteFailed(TraceState& s, int error) {
+    if (!s.writeProblem.empty()) return;
+    const std::string where = s.path == "-" ? "standard output" : "'" + s.path + "'";
+    s.writeProblem = "cannot write the trace to " + where + ": " + std::strerror(error);
+    Log::Errorf("{}", s.writeProblem);
 }
 
 }  // namespace
@@ -68,9 +81,12 @@ bool Written(const TraceState& s, std::string_view kind) {
 bool Open(const std::string& path, std::string_view kinds) {
     TraceState& s = State();
     s.out.reset();
+    s.path = path;
+    s.writeProblem.clear();
+    errno = 0;
     std::FILE* f = path == "-" ? stdout : std::fopen(path.c_str(), "w");
     if (!f) {
-        Log::Errorf("cannot open trace file {}", path);
+        WriteFailed(s, errno != 0 ? errno : EIO);
         return false;
     }
     s.out.reset(f);
@@ -79,10 +95,22 @@ bool Open(const std::string& path, std::string_view kinds) {
     return true;
 }
 
-void Close() {
-    if (State().out) std::fflush(State().out.get());
-    State().out.reset();
+bool Close() {
+    TraceState& s = State();
+    if (s.out) {
+        std::FILE* f = s.out.release();
+        errno = 0;
+        // A file on a full disk may fail only when its last buffer goes out, at the close.
+        const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+        const int flushError = errno;
+        const bool closed = f == stdout || std::fclose(f) == 0;
+        const int closeError = errno;
+        if (!flushed || !closed) WriteFailed(s, flushError != 0 ? flushError : closeError != 0 ? closeError : EIO);
+    }
+    return s.writeProblem.empty();
 }
+
+const std::string& WriteProblem() { return State().writeProblem; }
 
 bool IsOpen() { return State().out != nullptr; }
 
@@ -103,8 +131,11 @@ void Emit(std::string_view kind, const TraceFields& fields) {
         for (auto it = fields.begin(); it != fields.end(); ++it) entry[it.key()] = it.value();
         s.line = entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         s.line += '\n';
-        std::fwrite(s.line.data(), 1, s.line.size(), s.out.get());
-        std::fflush(s.out.get());
+        errno = 0;
+        if (std::fwrite(s.line.data(), 1, s.line.size(), s.out.get()) != s.line.size() ||
+            std::fflush(s.out.get()) != 0) {
+            WriteFailed(s, errno != 0 ? errno : EIO);
+        }
     }
     // Listeners may add and remove listeners: those added now hear the next entry, those
     // removed now are skipped, and the list is tidied once no Emit is under way.

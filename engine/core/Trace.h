@@ -19,10 +19,18 @@ namespace Trace {
 inline constexpr std::string_view kDefaultExcluded = "msg_all";
 
 // Starts writing to `path` ("-" = standard output). `kinds` is a comma list; empty means
-// every kind except "msg_all". Returns false (and logs) when the file cannot be opened.
+// every kind except "msg_all". Returns false when the file cannot be opened (WriteProblem
+// says why, and it is logged).
 bool Open(const std::string& path, std::string_view kinds = {});
-void Close();
+// Flushes and closes the file; false when a line could not be written (see WriteProblem).
+bool Close();
 bool IsOpen();
+
+// "" while every line went out; after the first line that could not be written (a full
+// disk, a closed pipe), or an Open that failed, the message naming the file and the
+// system's reason, logged once.
+// Nothing more is written then: a trace with a gap would mislead whoever reads it.
+const std::string& WriteProblem();
 
 // Whether an entry of `kind` would be written; callers test this before building fields.
 bool Wants(std::string_view kind);

@@ -1,10 +1,13 @@
 #include "game/session/Script.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "game/session/RunLimits.h"
 
 namespace session {
 namespace {
@@ -22,6 +25,10 @@ constexpr std::pair<const char*, Op> kSimpleSteps[] = {
 // Steps of the script format that need parts of the game this build does not have yet.
 constexpr const char* kNotYetSteps[] = {"tap", "click", "ad_result"};
 
+// A script is a short hand-written file; anything larger is not one (or is a device such
+// as /dev/zero that would never end).
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
 // The prefixes a wait_for event may use.
 constexpr const char* kEventPrefixes[] = {"window_open:", "window_close:", "msg:", "ad_show:"};
 
@@ -33,12 +40,13 @@ bool ValidTrackEvent(std::string_view event) {
     const auto first = event.find(':');
     const auto last = event.rfind(':');
     if (first == std::string_view::npos || first == 0 || last == first || last == first + 1) return false;
+    // The lane as the trace writes it: -1, or 0 to 99 without leading zeros ("00" would
+    // never match an entry's "0").
     const std::string_view lane = event.substr(last + 1);
-    if (lane.empty() || lane.find(':') != std::string_view::npos) return false;
-    std::size_t digits = lane.front() == '-' ? 1 : 0;
-    if (digits == lane.size()) return false;
-    for (; digits < lane.size(); ++digits) {
-        if (lane[digits] < '0' || lane[digits] > '9') return false;
+    if (lane == "-1") return true;
+    if (lane.empty() || lane.size() > 2 || (lane.size() == 2 && lane.front() == '0')) return false;
+    for (const char c : lane) {
+        if (c < '0' || c > '9') return false;
     }
     return true;
 }
@@ -52,7 +60,13 @@ bool ValidEvent(const std::string& event) {
     return false;
 }
 
-bool NonNegativeNumber(const Json& value) { return value.is_number() && value.get<double>() >= 0.0; }
+// Seconds a wait or a timeout may last: 0 up to the longest run.
+bool RunSeconds(const Json& value) {
+    return value.is_number() && value.get<double>() >= 0.0 && value.get<double>() <= kMaxRunSeconds;
+}
+
+// The value as written, for messages.
+std::string Written(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // Reads one step; returns an error message (without the file and step prefix) or "".
 std::string ReadStep(const Json& j, ScriptStep& step) {
@@ -61,7 +75,9 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
     step.text = j.dump();
     if (j.contains("wait")) {
         if (j.size() != 1) return "\"wait\" takes no other keys";
-        if (!NonNegativeNumber(j["wait"])) return "\"wait\" must be a number of seconds, 0 or more";
+        if (!RunSeconds(j["wait"])) {
+            return fmt::format("\"wait\" must be a number of seconds from 0 to 1e7, not {}", Written(j["wait"]));
+        }
         step.op = Op::Wait;
         step.seconds = j["wait"].get<double>();
         return {};
@@ -71,11 +87,13 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
             if (key != "wait_for" && key != "timeout") return fmt::format("unknown key \"{}\"", key);
         }
         if (!j["wait_for"].is_string() || !ValidEvent(j["wait_for"].get<std::string>())) {
-            return "\"wait_for\" must be race_end, or window_open:ID, window_close:ID, msg:TYPE, ad_show:SCENE or "
-                   "track:ELEMENT:EVENT:LANE";
+            return fmt::format("\"wait_for\" must be race_end, or window_open:ID, window_close:ID, msg:TYPE, "
+                               "ad_show:SCENE or track:ELEMENT:EVENT:LANE (lane -1 to 99), not {}",
+                               Written(j["wait_for"]));
         }
-        if (!j.contains("timeout") || !NonNegativeNumber(j["timeout"])) {
-            return "\"wait_for\" needs a \"timeout\" in seconds";
+        if (!j.contains("timeout")) return "\"wait_for\" needs a \"timeout\" in seconds";
+        if (!RunSeconds(j["timeout"])) {
+            return fmt::format("\"timeout\" must be a number of seconds from 0 to 1e7, not {}", Written(j["timeout"]));
         }
         step.op = Op::WaitFor;
         step.event = j["wait_for"].get<std::string>();
@@ -89,7 +107,15 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
         for (const auto& [key, value] : j.items()) {
             if (key != "do" && key != "seconds") return fmt::format("unknown key \"{}\"", key);
         }
-        if (!j.contains("seconds") || !j["seconds"].is_number()) return "\"advance_clock\" needs \"seconds\"";
+        if (!j.contains("seconds")) return "\"advance_clock\" needs \"seconds\"";
+        // Back or forward, but never by more than the whole span the clock may cover; where
+        // the jump lands is checked when it is made (the start depends on --clock).
+        const Json& seconds = j["seconds"];
+        if (!seconds.is_number() || std::fabs(seconds.get<double>()) > kLatestClock) {
+            return fmt::format("\"seconds\" of \"advance_clock\" must be a number from -4102444800 to 4102444800, "
+                               "not {}",
+                               Written(seconds));
+        }
         step.op = Op::AdvanceClock;
         step.seconds = j["seconds"].get<double>();
         return {};
@@ -103,10 +129,10 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
         step.op = Op::Start;
         const auto grade = j.find("grade");
         if (grade == j.end()) return {};
-        if (!grade->is_number_integer() || grade->get<int>() < 0 || grade->get<int>() > 2) {
-            return "\"grade\" of \"start\" must be 0, 1 or 2";
-        }
-        step.grade = grade->get<int>();
+        // Compared as written: a large number must not wrap into range on its way to an int.
+        const bool valid = grade->is_number_unsigned() && grade->get<std::uint64_t>() <= 2;
+        if (!valid) return fmt::format("\"grade\" of \"start\" must be 0, 1 or 2, not {}", Written(*grade));
+        step.grade = static_cast<int>(grade->get<std::uint64_t>());
         return {};
     }
     for (const auto& [name, op] : kSimpleSteps) {
@@ -129,11 +155,23 @@ std::optional<std::vector<ScriptStep>> ReadScript(const std::string& file, std::
         error = fmt::format("{}: cannot read the script", file);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        error = fmt::format("{}: not valid JSON", file);
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = fmt::format("{}: larger than {} bytes; a script is a short list of steps", file, kMaxScriptBytes);
+        return std::nullopt;
+    }
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const std::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 9: ..." without the tag.
+        std::string_view what = e.what();
+        if (const auto tag = what.find("] "); what.substr(0, 1) == "[" && tag != std::string_view::npos) {
+            what.remove_prefix(tag + 2);
+        }
+        error = fmt::format("{}: not valid JSON: {}", file, what);
         return std::nullopt;
     }
     if (!json.is_array()) {

@@ -12,6 +12,7 @@
 #include "game/framework/Message.h"
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/session/RunLimits.h"
 
 namespace session {
 namespace {
@@ -32,6 +33,17 @@ std::string Retry() {
     for (const auto& effect : game::RacingWheelModel::inst().lstSpeedEff) {
         if (effect) effect->SetActive(false);
     }
+    return {};
+}
+
+// A jump of the wall clock, refused when it would leave the span the game can count in
+// (the stored quit time and the reward dates are whole UTC seconds).
+std::string AdvanceClock(double seconds) {
+    const double to = engine::WallClock::Now() + seconds;
+    if (!(to >= 0.0 && to <= kLatestClock)) {
+        return fmt::format("the clock would go to {:.0f} s since 1970, outside 0 to 4102444800 (2100-01-01 UTC)", to);
+    }
+    engine::WallClock::Advance(seconds);
     return {};
 }
 
@@ -89,7 +101,7 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::FocusLost: engine_.QueueFocus(false); break;
         case Op::FocusGained: engine_.QueueFocus(true); break;
         case Op::Quit: engine_.QueueQuit(); break;
-        case Op::AdvanceClock: engine::WallClock::Advance(step.seconds); break;
+        case Op::AdvanceClock: return AdvanceClock(step.seconds);
         case Op::Start: flow_.RequestStart(step.grade); break;
         case Op::Retry: return Retry();
         case Op::Wait:

@@ -97,7 +97,7 @@ void Session::SetUp() {
     ResetProcessState();
     if (!OpenUserData()) return;
     if (!description_.tracePath.empty() && !engine::Trace::Open(description_.tracePath, description_.traceKinds)) {
-        Fail("cannot write the trace file '" + description_.tracePath + "'");
+        Fail(engine::Trace::WriteProblem());
         return;
     }
     traceOpened_ = !description_.tracePath.empty();
@@ -267,15 +267,22 @@ void Session::Frame(double dt) {
     }
 }
 
-void Session::Finish(int status, std::string_view kind) {
-    if (!runStarted_ && !engine_) return;
-    if (finished_) return;
+int Session::Finish(int status, std::string_view kind) {
+    if (!runStarted_ && !engine_) return status;
+    if (finished_) return status;
     finished_ = true;
     const std::int64_t frames = engine::Time::frameCount();
     if (runStarted_) engine::Trace::Emit("run", {{"op", "end"}, {"status", status}, {"frames", frames}});
+    // The closing entry is the trace's last line: closing here shows whether all of it reached
+    // the file. A trace that lost lines fails the run, or a bot would read half a run as whole.
+    if (traceOpened_ && !engine::Trace::Close()) {
+        std::cerr << "rollgame: " << engine::Trace::WriteProblem() << "\n";
+        if (status == 0) status = 1;
+    }
     std::cerr << fmt::format("rollgame: {} run of scene {}: {} frames, {:.2f} {} seconds; user data in {}\n", kind,
                              sceneName_, frames, engine::Time::realtimeSinceStartupAsDouble(),
                              description_.clock.simulated ? "simulated" : "real", userDataDir_.string());
+    return status;
 }
 
 }  // namespace session

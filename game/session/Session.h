@@ -80,8 +80,10 @@ public:
 
     // Ends a rollgame run: the trace's closing "run" entry with `status` and frame count,
     // and one line on standard error ("<kind> run of scene ...: N frames, S seconds; user
-    // data in ..."). Nothing when the set-up failed before the run began.
-    void Finish(int status, std::string_view kind);
+    // data in ..."). Nothing when the set-up failed before the run began. Returns the run's
+    // exit status: `status`, or 1 when the trace could not be written in full (said on
+    // standard error, naming the file).
+    int Finish(int status, std::string_view kind);
 
 private:
     void SetUp();

@@ -18,15 +18,73 @@ expect_exit() {  # expect_exit CODE args...
 
 case "$case_name" in
 bad_arguments)
-    for args in "--bogus" "--headless --max-seconds -1" "--headless --frame-dt 0" \
-                "--headless --frame-dt abc" "--headless --trace-kinds msg,nonsense" \
-                "--headless --seed" "--headless --data-root /nonexistent/folder"; do
+    # Each bad command line, one a row: the exit status | a fragment of the message (which
+    # names the option and the value given) | the arguments after --headless.
+    while IFS='|' read -r want fragment args; do
+        [ -n "$want" ] || continue
         # shellcheck disable=SC2086
-        expect_exit 2 $args
-        [ -s "$work/err" ] || fail "no message for bad arguments: $args"
+        expect_exit "$want" --headless $args
+        grep -qF -- "$fragment" "$work/err" || fail "rollgame --headless $args: message lacks '$fragment': $(cat "$work/err")"
+    done <<'TABLE'
+2|--bogus|--bogus
+2|--seed|--seed
+2|--seed: expects a whole number from 0 to 18446744073709551615, not '-1'|--seed -1
+2|not '18446744073709551616'|--seed 18446744073709551616
+2|not '1.5'|--seed 1.5
+2|--seed: At Most 1|--seed 1 --seed 2
+2|--max-seconds: expects seconds above 0, up to 1e7 (about 115 days), not 'nan'|--max-seconds nan
+2|not 'inf'|--max-seconds inf
+2|not '-1'|--max-seconds -1
+2|not '0'|--max-seconds 0
+2|not '1e8'|--max-seconds 1e8
+2|--frame-dt: expects seconds from 0.0001 to 1, not 'nan'|--frame-dt nan
+2|not '0'|--frame-dt 0
+2|not 'abc'|--frame-dt abc
+2|not '2'|--frame-dt 2
+2|--clock: expects seconds since 1970 from 0 to 4102444800 (2100-01-01 UTC), not 'nan'|--clock nan
+2|not '1e20'|--clock 1e20
+2|not '-1'|--clock -1
+2|not '-inf'|--clock -inf
+2|--screenshot-at: expects seconds from 0 to 1e7, not 'nan'|--screenshot-at nan
+2|not '-0.5'|--screenshot-at -0.5
+2|--races: expects a whole number from 1 to 10000, not '10001'|--races 10001
+2|not '2147483648'|--races 2147483648
+2|--level: expects a whole number from 1 to 1000000, not '2147483647'|--level 2147483647
+2|not '-3'|--level -3
+2|--window: expects WIDTHxHEIGHT, each 16 to 8192 pixels, e.g. 720x1280, not '0x0'|--window 0x0
+2|not '99999999999x10'|--window 99999999999x10
+2|--trace-kinds: expects a comma list of trace kinds, not ',,'|--trace-kinds ,,
+2|unknown trace kind 'nonsense'|--trace-kinds msg,nonsense
+2|--lang: expects a language code such as en, de or pt-BR, not '../fr'|--lang ../fr
+2|--country: expects a country code such as US, not 'U'|--country U
+2|--ui-preview: expects Package/Component, e.g. Lobby/FinishFrame, not 'Preview/'|--ui-preview Preview/
+2|--data-root|--data-root /nonexistent/folder
+2|--script|--script /nonexistent/script.json
+TABLE
+    # Empty values would silently mean "none" or "the default".
+    for option in --trace --data-dir --scene --frame-times --trace-kinds --lang --track; do
+        expect_exit 2 --headless "$option" ""
+        grep -qF -- "$option" "$work/err" || fail "an empty $option is not refused by name: $(cat "$work/err")"
     done
-    expect_exit 2 --headless --trace-kinds nonsense
-    grep -q "nonsense" "$work/err" || fail "the message for a bad trace kind does not name it"
+    # The extremes of each range and the other number forms still run.
+    expect_exit 0 --headless --seed 18446744073709551615 --clock 4102444800 --frame-dt 1 --max-seconds 2
+    expect_exit 0 --headless --seed 0x10 --clock 0 --frame-dt 0.0001 --max-seconds 0.001
+    ;;
+trace_write_errors)
+    # A trace that cannot be written fails the run, naming the file and the reason: a full
+    # disk, then a reader that has gone away.
+    expect_exit 1 --headless --max-seconds 1 --trace "$work/no/such/folder/trace"
+    grep -qF "cannot write the trace to '$work/no/such/folder/trace': No such file or directory" "$work/err" \
+        || fail "an unopenable trace is not reported: $(cat "$work/err")"
+    expect_exit 1 --headless --max-seconds 1 --trace /dev/full
+    grep -qF "cannot write the trace to '/dev/full': No space left on device" "$work/err" \
+        || fail "a full disk is not reported: $(cat "$work/err")"
+    "$rollgame" --headless --max-seconds 30 --trace - 2>"$work/err" | head -c 10 >/dev/null
+    got=${PIPESTATUS[0]}
+    [ "$got" -eq 1 ] || fail "a closed trace pipe exited $got, expected 1; stderr: $(cat "$work/err")"
+    grep -qF "cannot write the trace to standard output: Broken pipe" "$work/err" \
+        || fail "a closed pipe is not reported: $(cat "$work/err")"
+    ! grep -q "30.00 simulated seconds" "$work/err" || fail "the run went on after its trace was lost"
     ;;
 race_arguments)
     # The race flags refuse what they cannot mean, naming the value and what would do.
@@ -116,6 +174,22 @@ script_errors)
         expect_exit 1 --headless --script "$work/bad.json"
         grep -q 'step 1: "wait_for" must be' "$work/err" || fail "bad track event $event not refused: $(cat "$work/err")"
     done
+    # A clock jump out of any sound range is refused before the run begins; one that would
+    # take this run's clock past 2100 fails at its step, naming where the clock would land;
+    # a large jump within range reaches the stored quit time as it is.
+    echo '[{"wait": 0.1}, {"do": "advance_clock", "seconds": 1e308}]' > "$work/clock.json"
+    expect_exit 1 --headless --clock 1700000000 --script "$work/clock.json"
+    grep -qF 'clock.json: step 2: "seconds" of "advance_clock" must be a number from -4102444800 to 4102444800, not 1e+308' \
+        "$work/err" || fail "a clock jump of 1e308 is not refused: $(cat "$work/err")"
+    ! grep -q "run of scene" "$work/err" || fail "the run began although its script is bad"
+    echo '[{"wait": 0.1}, {"do": "advance_clock", "seconds": 3000000000}]' > "$work/clock.json"
+    expect_exit 1 --headless --clock 1700000000 --script "$work/clock.json"
+    grep -qF 'clock.json: step 2 {"do":"advance_clock","seconds":3000000000}: the clock would go to 4700000000 s since 1970' \
+        "$work/err" || fail "a clock jump past 2100 is not refused at its step: $(cat "$work/err")"
+    echo '[{"wait": 0.1}, {"do": "advance_clock", "seconds": 2000000000}, {"do": "quit"}]' > "$work/clock.json"
+    expect_exit 0 --headless --clock 1700000000 --script "$work/clock.json" --trace - --trace-kinds prefs
+    grep -qF '"key":"QUIT_APP_TIME","value":"3700000000"' "$work/out" \
+        || fail "the quit time after a clock jump is not the jumped clock: $(cat "$work/out")"
     echo '[{"wait": 10}]' > "$work/long.json"
     expect_exit 1 --headless --script "$work/long.json" --max-seconds 2
     grep -q 'max-seconds reached before the script ended' "$work/err" || fail "unfinished script not reported"

@@ -1,0 +1,122 @@
+// Reading input scripts: each bad step is refused before a run, with the file, the step
+// number and the value; the good forms keep their meaning.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/session/Script.h"
+
+namespace session::test {
+namespace {
+
+class ScriptFile : public ::testing::Test {
+protected:
+    ~ScriptFile() override { std::filesystem::remove(path_); }
+    // Writes `text` as the script file and returns its path.
+    const std::string& Write(const std::string& text) {
+        std::ofstream(path_, std::ios::binary) << text;
+        return path_;
+    }
+    std::string path_ = (std::filesystem::temp_directory_path() /
+                         ("script-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json"))
+                            .string();
+};
+
+struct BadScript {
+    const char* text;
+    const char* message;  // after "<file>: "
+};
+
+// The second step of each script is the bad one, so that the number is seen to be counted.
+constexpr BadScript kBadScripts[] = {
+    {R"([{"wait": 1}, {"wait": -1}])", R"(step 2: "wait" must be a number of seconds from 0 to 1e7, not -1)"},
+    {R"([{"wait": 1}, {"wait": 1e8}])", R"(step 2: "wait" must be a number of seconds from 0 to 1e7, not 100000000.0)"},
+    {R"([{"wait": 1}, {"wait": "1"}])", R"(step 2: "wait" must be a number of seconds from 0 to 1e7, not "1")"},
+    {R"([{"wait": 1}, {"wait": true}])", R"(step 2: "wait" must be a number of seconds from 0 to 1e7, not true)"},
+    {R"([{"wait": 1}, {"wait": null}])", R"(step 2: "wait" must be a number of seconds from 0 to 1e7, not null)"},
+    {R"([{"wait": 1}, {"wait": 1, "do": "press"}])", R"(step 2: "wait" takes no other keys)"},
+    {R"([{"wait": 1}, {"wait_for": "race_end"}])", R"(step 2: "wait_for" needs a "timeout" in seconds)"},
+    {R"([{"wait": 1}, {"wait_for": "race_end", "timeout": -5}])",
+     R"(step 2: "timeout" must be a number of seconds from 0 to 1e7, not -5)"},
+    {R"([{"wait": 1}, {"wait_for": "race_end", "timeout": 1e300}])",
+     R"(step 2: "timeout" must be a number of seconds from 0 to 1e7, not 1e+300)"},
+    {R"([{"wait": 1}, {"wait_for": "race_end", "timeout": [1]}])",
+     R"(step 2: "timeout" must be a number of seconds from 0 to 1e7, not [1])"},
+    {R"([{"wait": 1}, {"wait_for": 7, "timeout": 1}])", R"(step 2: "wait_for" must be race_end, or )"},
+    {R"([{"wait": 1}, {"wait_for": "window_open:", "timeout": 1}])", R"(not "window_open:")"},
+    {R"([{"wait": 1}, {"wait_for": "track:Sand:exit:00", "timeout": 1}])", R"(not "track:Sand:exit:00")"},
+    {R"([{"wait": 1}, {"wait_for": "track:Sand:exit:-2", "timeout": 1}])", R"(not "track:Sand:exit:-2")"},
+    {R"([{"wait": 1}, {"wait_for": "track:Sand:exit:100", "timeout": 1}])", R"(not "track:Sand:exit:100")"},
+    {R"([{"wait": 1}, {"wait_for": "track:Sand:exit:99999999999999999999", "timeout": 1}])",
+     R"(not "track:Sand:exit:99999999999999999999")"},
+    {R"([{"wait": 1}, {"wait_for": "race_end", "timeout": 1, "grade": 0}])", R"(step 2: unknown key "grade")"},
+    {R"([{"wait": 1}, {"do": "advance_clock"}])", R"(step 2: "advance_clock" needs "seconds")"},
+    {R"([{"wait": 1}, {"do": "advance_clock", "seconds": 1e308}])",
+     R"(step 2: "seconds" of "advance_clock" must be a number from -4102444800 to 4102444800, not 1e+308)"},
+    {R"([{"wait": 1}, {"do": "advance_clock", "seconds": -1e10}])", R"(not -10000000000.0)"},
+    {R"([{"wait": 1}, {"do": "advance_clock", "seconds": "3600"}])", R"(not "3600")"},
+    {R"([{"wait": 1}, {"do": "start", "grade": 3}])", R"(step 2: "grade" of "start" must be 0, 1 or 2, not 3)"},
+    {R"([{"wait": 1}, {"do": "start", "grade": -1}])", R"(not -1)"},
+    {R"([{"wait": 1}, {"do": "start", "grade": 4294967297}])", R"(not 4294967297)"},
+    {R"([{"wait": 1}, {"do": "start", "grade": 18446744073709551615}])", R"(not 18446744073709551615)"},
+    {R"([{"wait": 1}, {"do": "start", "grade": 1.5}])", R"(not 1.5)"},
+    {R"([{"wait": 1}, {"do": "start", "grade": "0"}])", R"(not "0")"},
+    {R"([{"wait": 1}, {"do": "press", "seconds": 1}])", R"(step 2: "press" takes no other keys)"},
+    {R"([{"wait": 1}, {"do": "jump"}])", R"(step 2: unknown "do": "jump")"},
+    {R"([{"wait": 1}, {"do": 1}])", R"(step 2: "do" must be a text)"},
+    {R"([{"wait": 1}, {}])", R"(step 2: a step needs "wait", "wait_for" or "do")"},
+    {R"([{"wait": 1}, 5])", R"(step 2: a step must be an object)"},
+    // The whole file.
+    {R"([{"wait": 1e999}])", "not valid JSON: number overflow parsing '1e999'"},
+    {R"([{"wait": 1},)", "not valid JSON: parse error"},
+    {R"({"wait": 1})", "a script is a JSON array of steps"},
+    {"", "not valid JSON"},
+};
+
+TEST_F(ScriptFile, EachBadStepIsRefusedWithTheFileTheStepAndTheValue) {
+    for (const auto& bad : kBadScripts) {
+        const std::string& file = Write(bad.text);
+        std::string error;
+        EXPECT_FALSE(ReadScript(file, error)) << bad.text;
+        EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << "the file is not named first: " << error;
+        EXPECT_NE(error.find(bad.message), std::string::npos) << bad.text << "\n  gave: " << error;
+    }
+}
+
+TEST_F(ScriptFile, AFileTooLargeToBeAScriptIsRefusedWithoutReadingItAll) {
+    std::string text = "[";
+    while (text.size() < (1u << 20)) text += R"({"wait": 0}, )";
+    text += R"({"wait": 0}])";
+    std::string error;
+    EXPECT_FALSE(ReadScript(Write(text), error));
+    EXPECT_NE(error.find("larger than 1048576 bytes"), std::string::npos) << error;
+    EXPECT_FALSE(ReadScript("/dev/zero", error)) << "an endless device is not read to its end";
+    EXPECT_EQ(error, "/dev/zero: larger than 1048576 bytes; a script is a short list of steps");
+}
+
+TEST_F(ScriptFile, TheEdgesOfEachRangeAreRead) {
+    const std::string& file = Write(R"([{"wait": 0}, {"wait": 1e7}, {"wait_for": "track:Sand:exit:-1", "timeout": 0},
+        {"wait_for": "track:Sand:exit:99", "timeout": 1e7}, {"wait_for": "track:Sand:exit:0", "timeout": 2.5},
+        {"do": "advance_clock", "seconds": -4102444800}, {"do": "advance_clock", "seconds": 4102444800},
+        {"do": "start", "grade": 0}, {"do": "start", "grade": 2}, {"do": "start"}])");
+    std::string error;
+    const auto steps = ReadScript(file, error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 10u);
+    using Op = ScriptStep::Op;
+    EXPECT_EQ((*steps)[1].op, Op::Wait);
+    EXPECT_EQ((*steps)[1].seconds, 1e7);
+    EXPECT_EQ((*steps)[3].event, "track:Sand:exit:99");
+    EXPECT_EQ((*steps)[3].seconds, 1e7);
+    EXPECT_EQ((*steps)[5].op, Op::AdvanceClock);
+    EXPECT_EQ((*steps)[5].seconds, -4102444800.0);
+    EXPECT_EQ((*steps)[7].grade, 0);
+    EXPECT_EQ((*steps)[8].grade, 2);
+    EXPECT_EQ((*steps)[9].grade, 1) << "a start without a grade is what a tap gives";
+}
+
+}  // namespace
+}  // namespace session::test
