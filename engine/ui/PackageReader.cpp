@@ -6,6 +6,7 @@
 #include "engine/ui/PackageReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <fmt/format.h>
@@ -364,7 +365,14 @@ public:
                 d.lineGap = r.Num(e, "lineGap", 0);
                 d.columnGap = r.Num(e, "columnGap", 0);
                 d.isVirtual = r.Bool(e, "virtual", false);
-                d.numItems = static_cast<int>(r.Num(e, "numItems", 0));
+                {
+                    // Every item of a list that is not virtual is built at once.
+                    constexpr float kMaxListItems = 10000;
+                    const float n = r.Num(e, "numItems", 0);
+                    if (!(n >= 0 && n <= kMaxListItems) || n != std::floor(n))
+                        r.Fail(fmt::format("\"numItems\" must be a whole number 0-{}", kMaxListItems));
+                    d.numItems = static_cast<int>(n);
+                }
                 d.selectable = r.Bool(e, "selectable", true);
                 if (d.numItems > 0 && d.defaultItem.empty()) r.Fail("\"numItems\" needs a \"defaultItem\"");
                 break;
