@@ -108,6 +108,7 @@ private:
     // depth below the file's root.
     void ParseNode(const nlohmann::json& j, TemplateNode& out, const std::string& where,
                    std::vector<std::size_t> index, int depth) {
+        deepest_ = std::max(deepest_, depth);
         static constexpr std::array<std::string_view, 10> kKeys = {
             "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template"};
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -120,7 +121,7 @@ private:
             if (!t->is_string()) {
                 Error(where, fmt::format("\"template\" expects a resource path, got {}", field::Describe(*t)));
             } else {
-                Nested(t->get<std::string>(), out, where);
+                Nested(t->get<std::string>(), out, where, depth);
             }
         }
         ReadProperty(j, "name", out.name, where);
@@ -156,6 +157,10 @@ private:
             if (!ch->is_array()) {
                 Error(where, fmt::format("\"children\" expects an array, got {}", field::Describe(*ch)));
             } else {
+                if (!ch->empty() && depth + 1 >= Template::kMaxDepth) {
+                    TooDeep(where);
+                    return;
+                }
                 for (std::size_t i = 0; i < ch->size(); ++i) {
                     const nlohmann::json& c = (*ch)[i];
                     const std::string label = where + "/" + NodeLabel(c, fmt::format("children[{}]", i));
@@ -173,9 +178,22 @@ private:
         }
     }
 
-    void Nested(const std::string& path, TemplateNode& out, const std::string& where) {
+    // One error for the whole file: every branch past the limit would say the same.
+    void TooDeep(const std::string& where) {
+        if (tooDeep_) return;
+        tooDeep_ = true;
+        Error(where, fmt::format("objects nest more than {} levels deep (the most a template or scene may have)",
+                                 Template::kMaxDepth));
+    }
+
+    void Nested(const std::string& path, TemplateNode& out, const std::string& where, int depth) {
         if (std::find(loadingStack.begin(), loadingStack.end(), path) != loadingStack.end()) {
             Error(where, fmt::format("template \"{}\" includes itself", path));
+            return;
+        }
+        if (loadingStack.size() >= static_cast<std::size_t>(Template::kMaxDepth)) {
+            Error(where, fmt::format("template \"{}\": templates include each other more than {} deep", path,
+                                     Template::kMaxDepth));
             return;
         }
         loadingStack.push_back(path);
@@ -189,6 +207,11 @@ private:
             Error(where, fmt::format("\"{}\" is a scene, not a template", path));
             return;
         }
+        if (depth + nested->height() > Template::kMaxDepth) {
+            TooDeep(where);
+            return;
+        }
+        deepest_ = std::max(deepest_, depth + nested->height() - 1);
         out = nested->root();  // the keys of this node override it
     }
 
@@ -296,6 +319,7 @@ private:
     }
 
     std::shared_ptr<const Template> Finish(std::shared_ptr<Template> t) {
+        t->height_ = deepest_ + 1;
         if (errors_.empty()) ResolveRefs(*t);
         if (errors_.empty()) TemplateBuilder::Check(*t, registry_, errors_);
         if (!errors_.empty()) {
@@ -309,18 +333,38 @@ private:
     const ComponentRegistry& registry_;
     const Template::Loader& loader_;
     bool scene_ = false;
+    bool tooDeep_ = false;
+    int deepest_ = 0;  // depth of the deepest object so far, nested templates included
     std::vector<LocalRefs> local_;
     std::vector<std::string> errors_;
 };
 
+namespace {
+
+// Runs one parse; anything thrown on the way (a value of a type no check expected, an
+// allocation failure) fails this file with the reason instead of leaving the parser.
+template <class Parse>
+std::shared_ptr<const Template> Guarded(const std::string& file, Parse&& parse) {
+    const std::size_t nestedDepth = loadingStack.size();
+    try {
+        return parse();
+    } catch (const std::exception& e) {
+        loadingStack.resize(nestedDepth);
+        Log::Errorf("{}: cannot be read: {}", file, e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<const Template> Template::Parse(const nlohmann::json& json, std::string file,
                                                 const ComponentRegistry& registry, const Loader& loader) {
-    return TemplateParser(std::move(file), registry, loader).ParseTemplate(json);
+    return Guarded(file, [&] { return TemplateParser(file, registry, loader).ParseTemplate(json); });
 }
 
 std::shared_ptr<const Template> Template::ParseScene(const nlohmann::json& json, std::string file,
                                                      const ComponentRegistry& registry, const Loader& loader) {
-    return TemplateParser(std::move(file), registry, loader).ParseScene(json);
+    return Guarded(file, [&] { return TemplateParser(file, registry, loader).ParseScene(json); });
 }
 
 std::shared_ptr<const Template> Template::Load(std::string_view path) {

@@ -3,7 +3,7 @@
 // game objects by Instantiate or SceneManager. The format is described in data/README.md
 // ("Templates and scenes"). Parsing checks every key, component type and field against
 // the ComponentRegistry; any problem is logged as "FILE: PATH: problem" and the parse
-// fails, so a broken file never builds half an object tree.
+// fails, so a broken file never builds half an object tree. Parsing never throws.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -51,6 +51,13 @@ struct TemplateNode {
 
 class Template {
 public:
+    // Most levels of objects a template or scene may have, counting the roots and the
+    // trees of nested templates. The deepest shipped tree has 5; the parser, the builder
+    // and the destruction of an object tree each recurse once per level, so a hostile file
+    // nesting thousands of children would overflow the stack. 100 is twenty times the
+    // deepest shipped tree and a small fraction of the stack.
+    static constexpr int kMaxDepth = 100;
+
     // Finds nested templates ({"template": "Prefabs/Key"}); the default is the installed
     // TemplateSource. Returns null when the path cannot be loaded (the loader logs why).
     using Loader = std::function<std::shared_ptr<const Template>(std::string_view path)>;
@@ -74,6 +81,8 @@ public:
     const std::vector<TemplateNode>& roots() const { return roots_; }
     // Scene settings (fog, sky, ...) for the modules that read them; null for templates.
     const nlohmann::json& settings() const { return settings_; }
+    // Levels of objects in the deepest tree (1: the roots have no children).
+    int height() const { return height_; }
 
 private:
     friend class TemplateParser;
@@ -81,6 +90,7 @@ private:
     bool isScene_ = false;
     std::vector<TemplateNode> roots_;
     nlohmann::json settings_;
+    int height_ = 1;
 };
 
 

@@ -27,6 +27,9 @@ int LayerFromValue(const nlohmann::json& j) {
     return v >= 0 && v < LayerMatrix::kLayers ? static_cast<int>(v) : -1;
 }
 
+// A value as JSON text for a message; bytes that are not UTF-8 are replaced, not thrown on.
+std::string Shown(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
 }  // namespace
 
 LayerMatrix::LayerMatrix() {
@@ -82,7 +85,7 @@ bool LayerMatrix::Read(const nlohmann::json& json, std::string_view source) {
                 LayerMask keep = 0;
                 for (const auto& other : list) {
                     const int o = LayerFromValue(other);
-                    if (o < 0) return fail(fmt::format("\"only\".\"{}\": {} is not a layer 0-31", layer, other.dump()));
+                    if (o < 0) return fail(fmt::format("\"only\".\"{}\": {} is not a layer 0-31", layer, Shown(other)));
                     keep |= LayerBit(o);
                 }
                 for (int o = 0; o < kLayers; ++o) {
@@ -94,7 +97,7 @@ bool LayerMatrix::Read(const nlohmann::json& json, std::string_view source) {
             for (const auto& pair : value) {
                 const int a = pair.is_array() && pair.size() == 2 ? LayerFromValue(pair[0]) : -1;
                 const int b = pair.is_array() && pair.size() == 2 ? LayerFromValue(pair[1]) : -1;
-                if (a < 0 || b < 0) return fail(fmt::format("\"ignore\": {} is not a pair of layers 0-31", pair.dump()));
+                if (a < 0 || b < 0) return fail(fmt::format("\"ignore\": {} is not a pair of layers 0-31", Shown(pair)));
                 next.SetCollides(a, b, false);
             }
         } else {

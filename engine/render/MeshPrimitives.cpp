@@ -258,14 +258,18 @@ struct ShapeArgs {
         out = it->get<float>();
         return true;
     }
+    // Counts of segments, rings, sides and cells. The mesh grows with their product, so a
+    // count is capped well above any shipped shape (the finest has 20).
     bool Count(const char* key, int& out, int least) const {
+        constexpr std::int64_t kMost = 256;
         auto it = json.find(key);
         if (it == json.end()) return true;
-        if (!it->is_number_integer() || it->get<int>() < least) {
-            problem = fmt::format("\"{}\" must be an integer of at least {}", key, least);
+        if (!it->is_number_integer() || it->get<std::int64_t>() < least || it->get<std::int64_t>() > kMost ||
+            (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(kMost))) {
+            problem = fmt::format("\"{}\" must be an integer from {} to {}", key, least, kMost);
             return false;
         }
-        out = it->get<int>();
+        out = static_cast<int>(it->get<std::int64_t>());
         return true;
     }
     bool Size(const char* key, glm::vec3& out) const {

@@ -23,6 +23,35 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     return bytes;
 }
 
+std::optional<std::size_t> FindNestingPast(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;  // the escaped character cannot end the string
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '[':
+            case '{':
+                if (++depth > limit) return i;
+                break;
+            case ']':
+            case '}':
+                if (depth > 0) --depth;
+                break;
+            default: break;
+        }
+    }
+    return std::nullopt;
+}
+
 TextPosition PositionAt(std::string_view text, std::size_t offset) {
     if (offset > text.size()) offset = text.size();
     TextPosition pos;

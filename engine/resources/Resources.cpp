@@ -95,4 +95,8 @@ void Resources::Store(std::string_view kind, std::string_view path, std::shared_
 
 void Resources::LogMissing(std::string_view path) { Log::Warnf("Failed to load resource   {}", path); }
 
+void Resources::LogReadFailure(const std::filesystem::path& file, std::string_view what) {
+    Log::Errorf("Resources: cannot read \"{}\": {}", file.string(), what);
+}
+
 }  // namespace engine

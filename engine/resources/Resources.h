@@ -7,8 +7,10 @@
 // an error log (it would reach outside the data folder). A file that exists but does not
 // parse is logged (file, line, column, parser message) and returns null; failures are not
 // cached, so a fixed file loads on the next call (and a broken one is logged each time).
+// A reader never throws out of Load: anything thrown while reading is logged with the file.
 // Symbolic links inside the data folder are followed as they are. Main thread only.
 #include <concepts>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -102,6 +104,7 @@ private:
     static std::shared_ptr<const void> Cached(std::string_view kind, std::string_view path);
     static void Store(std::string_view kind, std::string_view path, std::shared_ptr<const void> value);
     static void LogMissing(std::string_view path);
+    static void LogReadFailure(const std::filesystem::path& file, std::string_view what);
 };
 
 template <class T>
@@ -121,7 +124,15 @@ std::shared_ptr<const T> Resources::Load(std::string_view path) {
             LogMissing(path);
             return nullptr;
         }
-        std::shared_ptr<const T> value = Traits::Read(file, path);
+        std::shared_ptr<const T> value;
+        try {
+            value = Traits::Read(file, path);
+        } catch (const std::exception& e) {
+            // Readers report their own problems; one that slipped through (a JSON value of
+            // an unexpected type, an allocation failure) still fails only this file.
+            LogReadFailure(file, e.what());
+            return nullptr;
+        }
         if (value) Store(Traits::kind, path, value);
         return value;
     }

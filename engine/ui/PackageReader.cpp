@@ -6,6 +6,7 @@
 #include "engine/ui/PackageReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <fmt/format.h>
@@ -200,7 +201,9 @@ public:
     int PageIndex(const std::string& key, const ControllerDesc& c) {
         for (std::size_t i = 0; i < c.pages.size(); ++i)
             if (c.pages[i] == key) return static_cast<int>(i);
-        if (!key.empty() && std::all_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        // A page index; more digits than any page count has are no index (and no overflow).
+        if (!key.empty() && key.size() <= 4 &&
+            std::all_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
             int i = std::stoi(key);
             if (i < static_cast<int>(c.pages.size())) return i;
         }
@@ -224,7 +227,7 @@ public:
             const json& pages = r.Array(g, "pages");
             Reader::Scope s(r, "pages");
             for (auto& p : pages) {
-                if (p.is_number_integer()) d.pages.push_back(PageIndex(std::to_string(p.get<int>()), *c));
+                if (p.is_number_integer()) d.pages.push_back(PageIndex(std::to_string(p.get<std::int64_t>()), *c));
                 else if (p.is_string()) d.pages.push_back(PageIndex(p.get<std::string>(), *c));
                 else r.Fail("pages are page names or indices");
             }
@@ -364,7 +367,14 @@ public:
                 d.lineGap = r.Num(e, "lineGap", 0);
                 d.columnGap = r.Num(e, "columnGap", 0);
                 d.isVirtual = r.Bool(e, "virtual", false);
-                d.numItems = static_cast<int>(r.Num(e, "numItems", 0));
+                {
+                    // Every item of a list that is not virtual is built at once.
+                    constexpr float kMaxListItems = 10000;
+                    const float n = r.Num(e, "numItems", 0);
+                    if (!(n >= 0 && n <= kMaxListItems) || n != std::floor(n))
+                        r.Fail(fmt::format("\"numItems\" must be a whole number 0-{}", kMaxListItems));
+                    d.numItems = static_cast<int>(n);
+                }
                 d.selectable = r.Bool(e, "selectable", true);
                 if (d.numItems > 0 && d.defaultItem.empty()) r.Fail("\"numItems\" needs a \"defaultItem\"");
                 break;
@@ -621,7 +631,8 @@ std::unique_ptr<UIPackage> PackageReader::Read(const nlohmann::json& root, std::
     } catch (const ReadError& e) {
         error = e.message;
         return nullptr;
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
+        // A value of a type no check expected, or an allocation failure: still this file's error.
         error = e.what();
         return nullptr;
     }

@@ -182,7 +182,23 @@ std::unique_ptr<GObject> BuildElement(const PackageItem& owner, const ElementDes
     return out;
 }
 
+// Components nest through their children's "src" and lists' default items; a package
+// whose component contains itself (directly or through others) would recurse until the
+// stack ran out. The deepest shipped nesting is a handful of levels.
+constexpr int kMaxComponentNesting = 32;
+thread_local int componentNesting = 0;
+
 std::unique_ptr<GObject> BuildComponent(const PackageItem& item) {
+    if (componentNesting >= kMaxComponentNesting) {
+        Log::Errorf("UIPackage {}: component \"{}\" nests more than {} components deep (does it contain itself?); "
+                    "it is left empty",
+                    item.owner ? item.owner->name() : std::string(), item.name, kMaxComponentNesting);
+        return std::make_unique<GComponent>();
+    }
+    ++componentNesting;
+    struct Leave {
+        ~Leave() { --componentNesting; }
+    } leave;
     const ComponentDesc& desc = *item.component;
     std::unique_ptr<GComponent> com = NewComponentOf(item);
     com->packageItem = &item;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "game/race/GameControl.h"
 #include "game/session/Session.h"
 #include "tools/validate/ContentValidator.h"
@@ -44,7 +46,9 @@ Json Accelerator(double z) {
 // The files of a small race: two pieces (a straight and the end piece), one whole track,
 // levels 1-3 (the level loop ends at 3), one skin, and the 49 AI paths.
 struct Content {
-    std::map<std::string, Json> files;  // resource path -> JSON
+    std::map<std::string, Json> files;        // resource path -> JSON
+    std::map<std::string, std::string> texts;  // resource path -> file text, written after `files`
+    std::vector<std::string> removed;          // resource paths of shipped files to leave out
 
     Content() {
         files["bundle/levelLoop"] = {{"min", 2}, {"max", 3}};
@@ -95,8 +99,6 @@ struct Content {
         }
     }
 
-    std::map<std::string, std::string> texts;  // resource path -> text written as is (after `files`)
-
     Json& piece(const std::string& name) { return files.at("Prefabs/Road/" + name); }
     Json& assets() { return files.at("scenes/Demo0")["objects"][0]["components"][0]; }
 };
@@ -113,11 +115,12 @@ protected:
     // model loads, then validates the folder.
     validate::ValidationReport Validate(const Content& content) {
         const fs::path shipped = ROLL_DATA_DIR;
-        for (const char* f : {"bundle/physicsLayers.json", "cfg/RacingWheelModelData.json", "cfg/aiLevelData.json"}) {
+        for (const char* f : {"bundle/physicsLayers.json", "cfg/RacingWheelModelData.json", "cfg/aiLevelData.json",
+                              "scenes/Preload.json"}) {
             fs::create_directories((dir_ / f).parent_path());
             fs::copy_file(shipped / f, dir_ / f);
         }
-        for (const char* folder : {"Texture/rankingNumber", "Texture/rankingBG", "Materials/Materials", "Sound"}) {
+        for (const char* folder : {"Texture/rankingNumber", "Texture/rankingBG", "Materials/Materials", "Sound", "UI"}) {
             fs::create_directories(dir_ / folder);
             fs::copy(shipped / folder, dir_ / folder, fs::copy_options::recursive);
         }
@@ -129,8 +132,9 @@ protected:
         for (const auto& [path, text] : content.texts) {
             const fs::path file = dir_ / (path + ".json");
             fs::create_directories(file.parent_path());
-            std::ofstream(file) << text;
+            std::ofstream(file, std::ios::binary) << text;
         }
+        for (const std::string& path : content.removed) fs::remove(dir_ / (path + ".json"));
         return validate::ValidateContent(dir_);
     }
 
@@ -280,6 +284,78 @@ const BrokenCase kBrokenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenContentTest, ::testing::ValuesIn(kBrokenCases),
                          [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
+
+// A file the game cannot read is a fault of that file, never an abort of the validator:
+// one file of each kind the engine reads, broken in a way the JSON library throws on or
+// the game refuses.
+struct HostileCase {
+    const char* name;
+    const char* path;  // resource path written with `text`
+    std::string text;
+    std::string fault;  // the start of the fault line expected
+};
+
+std::string Nested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+class HostileFileTest : public ContentValidatorTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileFileTest, IsAFaultOfThatFile) {
+    const HostileCase& c = GetParam();
+    Content content;
+    content.texts[c.path] = c.text;
+    const validate::ValidationReport report = Validate(content);
+    EXPECT_THAT(report.faults, Contains(StartsWith(c.fault)));
+    EXPECT_FALSE(report.ok());
+}
+
+const HostileCase kHostileCases[] = {
+    {"TemplateHugeNumber", "Prefabs/Road/Straight", R"({"name": "Straight", "position": [0, 0, 1e999]})",
+     "data/Prefabs/Road/Straight.json: Resources: bad JSON in"},
+    {"TemplateTooDeep", "Prefabs/Road/Straight", Nested(engine::Template::kMaxDepth),
+     "data/Prefabs/Road/Straight.json: n/n/n/"},
+    {"TemplateThirtyThousandDeep", "Prefabs/Deep", Nested(30000), "data/Prefabs/Deep.json: Resources: bad JSON in"},
+    {"SceneHugeNumber", "scenes/Preload", R"({"objects": [{"name": "Core", "scale": [1e400, 1, 1]}]})",
+     "data/scenes/Preload.json: Resources: bad JSON in"},
+    {"SceneTooDeep", "scenes/Extra", std::string(R"({"objects": [)") + Nested(150) + "]}",
+     "data/scenes/Extra.json: n/n/n/"},
+    {"MaterialHugeNumber", "Materials/Bad", R"({"shader": "Standard", "color": [1e999, 1, 1, 1]})",
+     "data/Materials/Bad.json: Resources: bad JSON in"},
+    {"MeshHugeNumber", "Meshes/Bad", R"({"vertices": [[0, 0, 1e999]]})", "data/Meshes/Bad.json: Resources: bad JSON in"},
+    {"AnimatorHugeNumber", "Animators/Bad", R"({"states": [{"name": "Idle", "speed": -1e999}]})",
+     "data/Animators/Bad.json: Resources: bad JSON in"},
+    {"LayersHugeNumber", "bundle/physicsLayers", R"({"ignore": [[9, 1e999]]})",
+     "data/bundle/physicsLayers.json: Resources: bad JSON in"},
+    {"LayersNotUtf8", "bundle/physicsLayers", "{\"ignore\": [[9, \"\xff\"]]}",
+     "data/bundle/physicsLayers.json: "},
+    {"UiPackageHugeNumber", "UI/Common", R"({"id": "c0", "name": "Common", "items": [], "x": 1e999})",
+     "data/UI/Common.json: Resources: bad JSON in"},
+    {"UiPackageNotAnObject", "UI/Lobby", "[1, 2]", "data/UI/Lobby.json: UIPackage: "},
+    {"UiPackageItemWithoutId", "UI/Preload", R"({"id": "p0", "name": "Preload", "items": [{"id": "", "type": "image"}]})",
+     "data/UI/Preload.json: UIPackage: "},
+    {"UiComponentContainsItself", "UI/Preload",
+     R"({"id": "p0", "name": "Preload", "items": [{"id": "c", "type": "component", "name": "PreloadFrame",
+         "children": [{"type": "component", "id": "e", "name": "self", "src": "c"}]}]})",
+     "data/UI/Preload.json: UIPackage Preload: component \"PreloadFrame\" nests more than 32 components deep"},
+    {"UiPackageRenamed", "UI/Preload", R"({"id": "p0", "name": "Start", "items": []})",
+     "data/UI/Preload.json: no UI package named \"Preload\": the game's windows need it"},
+    {"UiWindowWithoutContent", "UI/Preload", R"({"id": "p0", "name": "Preload", "items": []})",
+     "data/UI/Preload.json: PreloadFrame: no component of this name: a window of the game shows it"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Content, HostileFileTest, ::testing::ValuesIn(kHostileCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+TEST_F(ContentValidatorTest, TheStartSceneMustExist) {
+    Content content;
+    content.removed.push_back("scenes/Preload");
+    EXPECT_THAT(Validate(content).faults, Contains("data/scenes/Preload.json: missing: the game starts from this scene"));
+}
 
 // Faults whose wording belongs to the reader that finds them: the validator must pass them
 // on under the file's name.

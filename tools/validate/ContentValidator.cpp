@@ -14,6 +14,7 @@
 #include "tools/validate/ModelChecks.h"
 #include "tools/validate/ResourceChecks.h"
 #include "tools/validate/TrackChecks.h"
+#include "tools/validate/UiChecks.h"
 
 namespace validate {
 
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 std::string ValidationReport::Summary() const {
     const std::string checked =
         fmt::format("{} templates, {} scenes, {} materials/meshes/animators, {} track pieces, {} whole tracks, "
-                    "{} levels, {} AI paths, {} skins",
-                    templates, scenes, resources, pieces, wholeTracks, levels, aiPaths, skins);
+                    "{} levels, {} AI paths, {} skins, {} UI packages",
+                    templates, scenes, resources, pieces, wholeTracks, levels, aiPaths, skins, uiPackages);
     if (ok()) return "content ok: " + checked;
     return fmt::format("{} problem{} in the content ({} checked)", faults.size(), faults.size() == 1 ? "" : "s",
                        checked);
@@ -88,6 +89,7 @@ ValidationReport ValidateContent(const fs::path& dataRoot) {
         CheckWholeTracks(context, lists);
         CheckLevels(context, lists, model);
         CheckAiPaths(context);
+        CheckUiPackages(context);
     }
     report.faults = faults.lines();
     return report;

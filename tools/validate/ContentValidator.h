@@ -21,6 +21,7 @@ struct ValidationReport {
     int levels = 0;
     int aiPaths = 0;
     int skins = 0;
+    int uiPackages = 0;
 
     bool ok() const { return faults.empty(); }
     // One line: "content ok: 40 templates, 2 scenes, ..." or "N problems in ...".

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/resources/TemplateResource.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/resources/Resources.h"
+#include "game/session/GameSetup.h"
 
 namespace validate {
 
@@ -18,6 +21,7 @@ namespace {
 
 // Folders whose files are object templates.
 constexpr std::array<std::string_view, 4> kTemplateFolders = {"Prefabs", "FX", "Fx", "RankingName"};
+constexpr std::array<std::string_view, 1> kJson = {".json"};
 
 // Loads `path` as T inside a capture; a null result that logged nothing still counts.
 template <class T>
@@ -47,6 +51,12 @@ void CheckTemplatesAndScenes(CheckContext& context) {
         for (const std::string& path : ListResources(context.root, folder)) {
             CheckLoads<engine::Template>(context, path, context.report.templates);
         }
+    }
+    // The start-up flow begins with this scene; without it the game cannot start. (The race
+    // scene is checked with the track lists it holds.)
+    const std::string start = fmt::format("scenes/{}", session::kStartScene);
+    if (engine::Resources::Locate(start, kJson).empty()) {
+        context.faults.Add(DataFile(start), "", "missing: the game starts from this scene");
     }
     for (const std::string& path : ListResources(context.root, "scenes")) {
         const std::string file = DataFile(path);

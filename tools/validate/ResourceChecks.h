@@ -8,7 +8,7 @@ namespace validate {
 // "bundle/physicsLayers" reads as a layer matrix.
 void CheckPhysicsLayers(CheckContext& context);
 // Every file under Prefabs/, FX/, Fx/ and RankingName/ parses as a template, every file
-// under scenes/ as a scene.
+// under scenes/ as a scene, and the scene the game starts from exists.
 void CheckTemplatesAndScenes(CheckContext& context);
 // Every file under Materials/, Meshes/ and Animators/ loads as its kind.
 void CheckRenderResources(CheckContext& context);

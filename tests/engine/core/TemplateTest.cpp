@@ -18,6 +18,8 @@ namespace engine::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 using json = nlohmann::json;
 
 enum class Mode { Walk = 0, Fly = 2 };
@@ -312,6 +314,58 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotAnObject", R"([1, 2])",
                 R"(data/Prefabs/Track/P3.json: expects one object at the top, got an array of 2)"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
+
+// --- Nesting depth ------------------------------------------------------------------------
+
+// A template text of `levels` objects, each the only child of the one above (names "n").
+std::string Chain(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += i + 1 < levels ? R"({"name": "n", "children": [)" : R"({"name": "n")";
+    text += "}";
+    for (int i = 1; i < levels; ++i) text += "]}";
+    return text;
+}
+
+TEST_F(TemplateTest, NestingUpToTheLimitParses) {
+    auto t = Parse(json::parse(Chain(Template::kMaxDepth)));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->height(), Template::kMaxDepth);
+}
+
+// Past the limit the file is refused with one error naming it and the limit, before the
+// parser's recursion could exhaust the stack (30,000 levels did).
+TEST_F(TemplateTest, NestingPastTheLimitIsRefusedOnce) {
+    for (int levels : {Template::kMaxDepth + 1, 30000}) {
+        const json deep = json::parse(Chain(levels));
+        LogCapture log;
+        EXPECT_FALSE(Parse(deep, "data/Prefabs/Deep.json")) << levels;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << levels;
+        EXPECT_THAT(log.entries()[0].text, StartsWith("data/Prefabs/Deep.json: n/n/n/"));
+        EXPECT_THAT(log.entries()[0].text,
+                    EndsWith(": objects nest more than 100 levels deep (the most a template or scene may have)"));
+
+        const json scene = json::parse(R"({"objects": [)" + Chain(levels) + "]}");
+        log.Clear();
+        EXPECT_FALSE(Template::ParseScene(scene, "data/scenes/Deep.json", engine.components(), Loader())) << levels;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << levels;
+    }
+}
+
+// A nested template's own levels count where it is placed.
+TEST_F(TemplateTest, NestedTemplatesCountTowardsTheDepth) {
+    files["Prefabs/Tall"] = json::parse(Chain(60));
+    const std::string placed = R"({"name": "n", "children": [{"template": "Prefabs/Tall"}]})";
+    auto fits = Parse(json::parse(placed));
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->height(), 61);
+
+    std::string tooDeep = Chain(42);  // the 42nd level holds the 60 levels of Tall
+    tooDeep.replace(tooDeep.rfind(R"({"name": "n"})"), 13, R"({"template": "Prefabs/Tall"})");
+    LogCapture log;
+    EXPECT_FALSE(Parse(json::parse(tooDeep), "data/Prefabs/Deep.json"));
+    EXPECT_TRUE(log.entries().size() == 1 &&
+                log.entries()[0].text.ends_with(": objects nest more than 100 levels deep (the most a template or scene may have)"));
+}
 
 // Loading by path goes through the installed source: templates, nested templates parsed
 // without a loader of their own, and scenes by name. Without a source they refuse, logged.

@@ -106,7 +106,11 @@ TEST(MeshPrimitives, ShapesFromData) {
         {{{"shape", "cone"}}, "unknown shape \"cone\" (known: box, sphere, cylinder, torus, plane, wedge, roundedBox)"},
         {{{"shape", "box"}, {"radius", 1}}, "shape \"box\" has no key \"radius\""},
         {{{"shape", "sphere"}, {"radius", -1}}, "\"radius\" must be a positive number"},
-        {{{"shape", "torus"}, {"sides", 2}}, "\"sides\" must be an integer of at least 3"},
+        {{{"shape", "torus"}, {"sides", 2}}, "\"sides\" must be an integer from 3 to 256"},
+        // The mesh grows with the counts: a huge one is refused, not allocated (nor wrapped).
+        {{{"shape", "sphere"}, {"segments", 2000000000}}, "\"segments\" must be an integer from 3 to 256"},
+        {{{"shape", "plane"}, {"cells", 4294967297u}}, "\"cells\" must be an integer from 1 to 256"},
+        {{{"shape", "cylinder"}, {"segments", 18446744073709551615u}}, "\"segments\" must be an integer from 3 to 256"},
         {{{"size", {1, 1, 1}}}, "a generated mesh is an object with a \"shape\" name"},
     };
     for (const Bad& b : bad) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/resources/ResourceFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -166,6 +167,71 @@ TEST_F(ResourcesTest, BrokenJsonAndXmlLogFileAndPosition) {
     }
     // The file is still readable as text.
     EXPECT_TRUE(Resources::Load<TextAsset>("cfg/broken"));
+}
+
+// Whatever the JSON library would throw on a file (a number no double holds, nesting past
+// the limit) becomes that file's error, with the position where one is known.
+TEST_F(ResourcesTest, HostileJsonIsTheFilesError) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string problem;  // the end of the one error logged after the file's name
+    };
+    const std::string tooDeep = std::string(resources::kMaxJsonDepth + 1, '[') + std::string(resources::kMaxJsonDepth + 1, ']');
+    std::string thirtyThousand;
+    for (int i = 0; i < 30000; ++i) thirtyThousand += R"({"children": [)";
+    const Case cases[] = {
+        {"HugeNumber", "{\"min\": 6,\n \"max\": 1e999}",
+         "at line 2, column 9: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+        {"HugeNegative", "[-1e400]", "at line 1, column 2: [json.exception.out_of_range.406] number overflow parsing '-1e400'"},
+        {"TooDeep", tooDeep, "at line 1, column 513: arrays and objects nest more than 512 deep"},
+        {"ThirtyThousandChildren", thirtyThousand, "at line 1, column 3585: arrays and objects nest more than 512 deep"},
+        {"BracketsInStringsDoNotCount", "[\"" + tooDeep + "\", \"\\\"[\", 1e999]",
+         "at line 1, column 1039: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = Scratch() / c.name;
+        Write(root / "cfg/bad.json", c.text);
+        Resources::SetRoot(root);
+        LogCapture log;
+        EXPECT_EQ(Resources::Load<JsonAsset>("cfg/bad"), nullptr) << c.name;
+        ASSERT_EQ(log.entries().size(), 1u) << c.name;
+        EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
+        EXPECT_EQ(log.entries()[0].text,
+                  "Resources: bad JSON in \"" + (root / "cfg/bad.json").string() + "\" " + c.problem);
+    }
+}
+
+TEST_F(ResourcesTest, JsonNestedToTheLimitLoads) {
+    const fs::path root = Scratch() / "data";
+    Write(root / "cfg/deep.json",
+          std::string(resources::kMaxJsonDepth, '[') + std::string(resources::kMaxJsonDepth, ']'));
+    Resources::SetRoot(root);
+    EXPECT_NE(Resources::Load<JsonAsset>("cfg/deep"), nullptr);
+}
+
+// A reader that throws fails only its own file; Load logs the reason and goes on.
+struct Exploding {};
+}  // namespace
+template <>
+struct ResourceTraits<Exploding> {
+    static constexpr std::string_view kind = "exploding";
+    static std::span<const std::string_view> Extensions() {
+        static constexpr std::string_view kExt[] = {".json"};
+        return kExt;
+    }
+    static std::shared_ptr<const Exploding> Read(const std::filesystem::path&, std::string_view) {
+        return nlohmann::json("text").get<int>() ? std::make_shared<Exploding>() : nullptr;  // throws type_error
+    }
+};
+namespace {
+
+TEST_F(ResourcesTest, AReaderThatThrowsFailsOnlyItsFile) {
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<Exploding>("cfg/wheel"), nullptr);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text, "Resources: cannot read \"" + (kData / "cfg/wheel.json").string() +
+                                         "\": [json.exception.type_error.302] type must be number, but is string");
 }
 
 // A broken file is not remembered as broken: once fixed it loads.
