@@ -25,6 +25,9 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+constexpr const char* kBegin = "BEGIN";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
 
 // Damage (as opposed to a lock, a full disk or a missing folder): only these send a
 // file aside.
@@ -46,6 +49,19 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     if (text.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
     // Static: the bytes outlive the step, and ResetOnExit clears the binding before return.
     return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// A path as a file: URI wants it (percent-escapes for the characters URIs reserve).
+std::string UriPath(const std::filesystem::path& path) {
+    std::string out;
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // Result of one step of a check query.
@@ -126,11 +142,21 @@ PrefsDatabase::PrefsDatabase(Token, SqlitePtr db, std::string label) : db_(std::
 
 PrefsDatabase::~PrefsDatabase() = default;
 
-OpenOutcome PrefsDatabase::OpenFile(const std::filesystem::path& file) {
+OpenOutcome PrefsDatabase::OpenFile(const std::filesystem::path& file) { return OpenWith(file, false); }
+
+OpenOutcome PrefsDatabase::OpenFileReadOnly(const std::filesystem::path& file) {
+    OpenOutcome outcome = OpenWith(file, true);
+    // Without its journal files (a folder nobody may write to), WAL needs the immutable
+    // mode, which is right here: nothing can change the file while it cannot be written.
+    if (outcome.status == OpenStatus::Failed) outcome = OpenWith(file, true, true);
+    return outcome;
+}
+
+OpenOutcome PrefsDatabase::OpenWith(const std::filesystem::path& file, bool readOnly, bool immutable) {
     OpenOutcome outcome;
     const std::string label = file.string();
     auto failed = [&](std::string reason) {
-        Log::Errorf("Prefs: cannot open \"{}\": {}", label, reason);
+        if (!readOnly) Log::Errorf("Prefs: cannot open \"{}\": {}", label, reason);
         outcome.status = OpenStatus::Failed;
         outcome.reason = std::move(reason);
         return std::move(outcome);
@@ -138,10 +164,16 @@ OpenOutcome PrefsDatabase::OpenFile(const std::filesystem::path& file) {
 
     if (file.empty()) return failed("no file name given");
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!readOnly && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(label.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (readOnly) {
+        std::string uri = "file:" + UriPath(std::filesystem::absolute(file, ec)) + (immutable ? "?immutable=1" : "?mode=ro");
+        rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        rc = sqlite3_open_v2(label.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     SqlitePtr db(raw);
     if (rc != SQLITE_OK) return failed(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -159,6 +191,15 @@ OpenOutcome PrefsDatabase::OpenFile(const std::filesystem::path& file) {
     }
     if (status == OpenStatus::Failed) return failed(std::move(reason));
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    if (readOnly) {
+        auto prefs = std::make_unique<PrefsDatabase>(Token{}, std::move(db), label);
+        int code = SQLITE_OK;
+        if (!prefs->Prepare(reason, code)) return failed(std::move(reason));
+        outcome.status = OpenStatus::Ok;
+        outcome.db = std::move(prefs);
+        return outcome;
+    }
 
     // WAL with a full sync at every commit: a Set that returned survives a killed process
     // and, as far as the disk keeps its promises, a power cut.
@@ -188,12 +229,6 @@ OpenOutcome PrefsDatabase::OpenFile(const std::filesystem::path& file) {
             }
             return failed(std::move(text));
         }
-    }
-
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        // SQLite fell back to reading only (a write-protected file): reads work, every
-        // write will fail and be logged.
-        Log::Errorf("Prefs: \"{}\" can only be read; settings will not be saved", label);
     }
 
     auto prefs = std::make_unique<PrefsDatabase>(Token{}, std::move(db), label);
@@ -237,7 +272,8 @@ bool PrefsDatabase::Prepare(std::string& reason, int& code) {
         const char* sql;
     };
     for (Entry e : {Entry{select_, kSelect}, Entry{upsert_, kUpsert}, Entry{delete_, kDelete},
-                    Entry{deleteAll_, kDeleteAll}}) {
+                    Entry{deleteAll_, kDeleteAll}, Entry{begin_, kBegin}, Entry{commit_, kCommit},
+                    Entry{rollback_, kRollback}}) {
         sqlite3_stmt* raw = nullptr;
         code = sqlite3_prepare_v3(db_.get(), e.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         e.target.reset(raw);
@@ -253,8 +289,8 @@ void PrefsDatabase::LogFailure(std::string_view what, std::string_view key) {
     Log::Errorf("Prefs: {} \"{}\" in \"{}\" failed: {}", what, key, label_, sqlite3_errmsg(db_.get()));
 }
 
-template <class Read>
-auto PrefsDatabase::WithRow(std::string_view key, Read read) {
+template <class RowReader>
+auto PrefsDatabase::WithRow(std::string_view key, RowReader read) {
     sqlite3_stmt* s = select_.get();
     ResetOnExit reset{s};
     if (BindText(s, 1, key) != SQLITE_OK) {
@@ -267,23 +303,39 @@ auto PrefsDatabase::WithRow(std::string_view key, Read read) {
     return read(nullptr);
 }
 
-std::optional<int> PrefsDatabase::GetInt(std::string_view key) {
-    return WithRow(key, [](sqlite3_stmt* row) -> std::optional<int> {
-        if (!row || sqlite3_column_type(row, 0) != SQLITE_INTEGER) return std::nullopt;
-        const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-        if (value < INT_MIN || value > INT_MAX) return std::nullopt;  // not written by SetInt
-        return static_cast<int>(value);
+StoredValue PrefsDatabase::Read(std::string_view key) {
+    return WithRow(key, [](sqlite3_stmt* row) {
+        StoredValue value;
+        if (!row) return value;
+        switch (sqlite3_column_type(row, 0)) {
+            case SQLITE_INTEGER:
+                value.kind = StoredValue::Kind::Integer;
+                value.integer = sqlite3_column_int64(row, 0);
+                break;
+            case SQLITE_FLOAT:
+                value.kind = StoredValue::Kind::Real;
+                value.real = sqlite3_column_double(row, 0);
+                break;
+            case SQLITE_TEXT: {
+                value.kind = StoredValue::Kind::Text;
+                const unsigned char* text = sqlite3_column_text(row, 0);
+                const int bytes = sqlite3_column_bytes(row, 0);
+                if (text) value.text.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+                break;
+            }
+            case SQLITE_BLOB:
+                value.kind = StoredValue::Kind::Blob;
+                value.text = std::to_string(sqlite3_column_bytes(row, 0));
+                break;
+            default: value.kind = StoredValue::Kind::Null; break;
+        }
+        return value;
     });
 }
 
-std::optional<std::string> PrefsDatabase::GetString(std::string_view key) {
-    return WithRow(key, [](sqlite3_stmt* row) -> std::optional<std::string> {
-        if (!row || sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::nullopt;
-        const unsigned char* text = sqlite3_column_text(row, 0);
-        const int bytes = sqlite3_column_bytes(row, 0);
-        return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
-    });
-}
+bool PrefsDatabase::ReadOnly() { return sqlite3_db_readonly(db_.get(), "main") == 1; }
+
+void PrefsDatabase::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_.get(), milliseconds); }
 
 bool PrefsDatabase::Has(std::string_view key) {
     return WithRow(key, [](sqlite3_stmt* row) { return row != nullptr; });
@@ -332,6 +384,28 @@ bool PrefsDatabase::DeleteAll() {
     sqlite3_stmt* s = deleteAll_.get();
     ResetOnExit reset{s};
     return RunWrite(s, "deleting", "*");
+}
+
+bool PrefsDatabase::Begin() {
+    sqlite3_stmt* s = begin_.get();
+    ResetOnExit reset{s};
+    return RunWrite(s, "starting a transaction for", "*");
+}
+
+bool PrefsDatabase::Commit() {
+    {
+        sqlite3_stmt* s = commit_.get();
+        ResetOnExit reset{s};
+        if (RunWrite(s, "committing the transaction of", "*")) return true;
+    }
+    // A commit that failed may leave the transaction open (SQLITE_BUSY does): end it, so
+    // that the next write is not swallowed by a transaction nobody commits.
+    if (sqlite3_get_autocommit(db_.get()) == 0) {
+        sqlite3_stmt* s = rollback_.get();
+        ResetOnExit reset{s};
+        sqlite3_step(s);
+    }
+    return false;
 }
 
 }  // namespace engine::storage

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/Prefs.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -44,6 +46,9 @@ public:
     // again unless the outcome is Ok. Failed outcomes are logged here; Corrupt ones are
     // left to the caller, which logs them together with where the file was moved.
     static OpenOutcome OpenFile(const std::filesystem::path& file);
+    // Opens an existing `file` for reading only (after OpenFile failed: a read-only folder
+    // or file), with the same checks. Logs nothing; the caller says what it means.
+    static OpenOutcome OpenFileReadOnly(const std::filesystem::path& file);
     // A private in-memory database with the same table (null only when out of memory).
     static std::unique_ptr<PrefsDatabase> OpenMemory();
 
@@ -51,16 +56,25 @@ public:
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
     ~PrefsDatabase();
 
-    // Reads: empty when the key is missing or holds the other kind of value.
-    std::optional<int> GetInt(std::string_view key);
-    std::optional<std::string> GetString(std::string_view key);
+    // What the key holds, whatever its kind (Missing when absent or the lookup failed).
+    StoredValue Read(std::string_view key);
     bool Has(std::string_view key);
+    // Nothing can be written to this file.
+    bool ReadOnly();
+    // After opening: how long a locked database is waited for from now on.
+    void SetBusyTimeout(int milliseconds);
 
     // Writes, each its own committed transaction. False (and logged) on failure.
     bool SetInt(std::string_view key, int value);
     bool SetString(std::string_view key, std::string_view value);
     bool Delete(std::string_view key);
     bool DeleteAll();
+
+    // A transaction around several writes: between Begin and Commit the writes above are
+    // not committed one by one but together. Commit false (logged, and rolled back) when
+    // the transaction could not be committed; then none of its writes is stored.
+    bool Begin();
+    bool Commit();
 
     // Name used in log lines: the file path, or ":memory:".
     const std::string& Label() const { return label_; }
@@ -75,6 +89,7 @@ public:
     PrefsDatabase(Token, SqlitePtr db, std::string label);
 
 private:
+    static OpenOutcome OpenWith(const std::filesystem::path& file, bool readOnly, bool immutable = false);
     // Prepares the cached statements; false (and `reason` set) on failure.
     bool Prepare(std::string& reason, int& code);
     // Steps a write statement whose parameters are bound, then resets it.
@@ -82,8 +97,8 @@ private:
     void LogFailure(std::string_view what, std::string_view key);
     // Looks `key` up and hands its row to `read`, or null when the key is absent or the
     // lookup failed (logged); the statement is reset afterwards.
-    template <class Read>
-    auto WithRow(std::string_view key, Read read);
+    template <class RowReader>
+    auto WithRow(std::string_view key, RowReader read);
 
     SqlitePtr db_;
     std::string label_;
@@ -91,6 +106,9 @@ private:
     StatementPtr upsert_;     // INSERT ... ON CONFLICT(key) DO UPDATE
     StatementPtr delete_;     // DELETE WHERE key = ?1
     StatementPtr deleteAll_;  // DELETE every row
+    StatementPtr begin_;      // BEGIN
+    StatementPtr commit_;     // COMMIT
+    StatementPtr rollback_;   // ROLLBACK
 };
 
 }  // namespace engine::storage

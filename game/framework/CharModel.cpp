@@ -1,5 +1,6 @@
 #include "game/framework/CharModel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -7,11 +8,16 @@
 #include "engine/storage/Prefs.h"
 #include "game/framework/Guid.h"
 #include "game/framework/LevelLoop.h"
+#include "game/framework/StoredInt.h"
 #include "game/framework/TimeTool.h"
 
 namespace game {
 
 using engine::Prefs;
+
+namespace {
+constexpr std::string_view kOwner = "CharModel";  // names the model in stored-value warnings
+}  // namespace
 
 // The order matters: the old tip count is converted through AddGold, so it must follow
 // the read of the balance; the theme is applied last.
@@ -19,26 +25,32 @@ CharModel::CharModel(CreateKey) {
     if (!Prefs::HasKey(kUuidKey)) Prefs::SetString(kUuidKey, NewGuid());
     uuid_ = Prefs::GetString(kUuidKey);
 
-    gold_ = Prefs::GetInt(kGoldKey, 0);
+    constexpr int kAnyInt = std::numeric_limits<int>::max();
+    gold_ = ReadStoredInt(kOwner, kGoldKey, {0, kGoldCeiling + kMaxAddGold, 0});
+    // Checked once here; the level is read from the store every time after this.
+    ReadStoredInt(kOwner, kLevelKey, {1, kMaxLevel, 1});
 
     // Earlier versions kept hint "tips"; each one becomes 50 coins, within the coin limits.
-    const int tips = Prefs::GetInt(kOldTipsKey, 0);
+    const int tips = ReadStoredInt(kOwner, kOldTipsKey, {0, kAnyInt, 0});
     if (tips > 0) {
         const long long coins = 50LL * tips;
         AddGold(coins > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(coins));
         Prefs::DeleteKey(kOldTipsKey);
     }
 
-    lastRewardDay_ = Prefs::GetInt(kLastRewardKey, 0);
-    rewardDayCount_ = Prefs::GetInt(kRewardDayCountKey, 0);
+    constexpr int kAnyNegative = std::numeric_limits<int>::min();
+    lastRewardDay_ = ReadStoredInt(kOwner, kLastRewardKey, {kAnyNegative, kAnyInt, 0});
+    rewardDayCount_ = ReadStoredInt(kOwner, kRewardDayCountKey, {0, kAnyInt, 0});
     // Unsigned 32-bit values are stored as the int with the same bits.
-    onlineRewardTime_ = static_cast<std::uint32_t>(Prefs::GetInt(kOnlineRewardKey, 0));
-    isLoginRwded_ = Prefs::GetInt(kLoginRwdKey, 0) > 0;
+    onlineRewardTime_ = static_cast<std::uint32_t>(ReadStoredInt(kOwner, kOnlineRewardKey, {kAnyNegative, kAnyInt, 0}));
+    isLoginRwded_ = ReadStoredInt(kOwner, kLoginRwdKey, {kAnyNegative, kAnyInt, 0}) > 0;
+    ReadStoredInt(kOwner, kFreeTipsKey, {kAnyNegative, kAnyInt, 0});
+    ReadStoredInt(kOwner, kScreenAssetsKey, {0, 1, 0});
 
-    const int theme = Prefs::GetInt(kThemeKey, static_cast<int>(GameTheme::NORMAL));
-    if (theme < static_cast<int>(GameTheme::NORMAL) || theme > static_cast<int>(GameTheme::NIGHT)) {
-        engine::Log::Errorf("@CharModel stored {} {} is no theme; keeping NORMAL", kThemeKey, theme);
-    } else if (static_cast<GameTheme>(theme) != gameTheme_) {
+    const int theme = ReadStoredInt(kOwner, kThemeKey,
+                                    {static_cast<int>(GameTheme::NORMAL), static_cast<int>(GameTheme::NIGHT),
+                                     static_cast<int>(GameTheme::NORMAL)});
+    if (static_cast<GameTheme>(theme) != gameTheme_) {
         gameTheme_ = static_cast<GameTheme>(theme);
         Prefs::SetInt(kThemeKey, theme);
         SendEvent(CharEvent::GAME_THEME_CHANGE);
@@ -68,9 +80,12 @@ void CharModel::UseGold(int useNum) {
     SendEvent(CharEvent::GOLDEN_UPDATE, gold_);
 }
 
-int CharModel::GetLevel() const { return Prefs::GetInt(kLevelKey, 1); }
+// Checked when the profile was created; clamped here too, so that nothing written since
+// (a tool, a test) can hand the race a level it cannot build.
+int CharModel::GetLevel() const { return std::clamp(Prefs::GetInt(kLevelKey, 1), 1, kMaxLevel); }
 
-void CharModel::SetLevelUp() { Prefs::SetInt(kLevelKey, GetLevel() + 1); }
+// At the last level the number stays: it never wraps round.
+void CharModel::SetLevelUp() { Prefs::SetInt(kLevelKey, std::min(GetLevel() + 1, kMaxLevel)); }
 
 int CharModel::GetAssetLevel() const { return AssetLevelFor(GetLevel(), LevelLoop::Load()); }
 

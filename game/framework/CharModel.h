@@ -47,6 +47,8 @@ public:
     // is above kGoldCeiling, is dropped; so the balance tops out at 100999999.
     static constexpr int kMaxAddGold = 999999;
     static constexpr int kGoldCeiling = 100000000;
+    // The race level number stays within 1 to kMaxLevel: winning at the last one keeps it.
+    static constexpr int kMaxLevel = 1000000;
 
     // Fixed at creation; never change in this game.
     static constexpr bool useBetaData = false;

@@ -1,10 +1,12 @@
 #include "game/framework/DailyDataModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
+#include "game/framework/StoredInt.h"
 #include "game/framework/TimeTool.h"
 
 namespace game {
@@ -53,7 +55,8 @@ void DailyDataModel::Init() {
     data_ = d;
     Store();
 
-    if (Prefs::GetInt(kConsecutiveDayKey, 0) < d.consecutiveDay) {
+    if (ReadStoredInt("DailyDataModel", kConsecutiveDayKey, {0, std::numeric_limits<int>::max(), 0}) <
+        d.consecutiveDay) {
         Prefs::SetInt(kConsecutiveDayKey, d.consecutiveDay);
         SendEvent(DailyEvent::DAILY_LOGIN, d.consecutiveDay);
     } else {

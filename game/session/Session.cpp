@@ -114,7 +114,15 @@ void Session::SetUp() {
     engine::Device::SetLanguageOverride(description_.language);
     engine::Device::SetCountryOverride(description_.country);
     engine::Resources::SetRoot(description_.dataRoot);
-    if (!userDataDir_.empty()) engine::Prefs::Open(userDataDir_ / "prefs.db");
+    if (!userDataDir_.empty()) {
+        engine::Prefs::Open(userDataDir_ / "prefs.db");
+        if (engine::Prefs::OpenStatus() == engine::PrefsOpenStatus::InUse) {
+            Fail("the user data folder '" + userDataDir_.string() +
+                     "' is in use by another copy of the game; close it or choose another --data-dir",
+                 1);
+            return;
+        }
+    }
 
     switch (description_.startScenes) {
         case StartScenes::Game: sceneName_ = std::string(kRaceScene); break;
@@ -260,6 +268,9 @@ void Session::Frame() { Frame(description_.frameDt); }
 
 void Session::Frame(double dt) {
     engine_->Frame(dt);
+    // Stored settings that could not be written yet (a locked database) are retried now
+    // and then; nothing is touched while none wait.
+    engine::Prefs::Update(engine::Time::realtimeSinceStartupAsDouble());
     if (!framed_) {
         // The race is built in the race scene's first frame.
         framed_ = true;

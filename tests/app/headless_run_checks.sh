@@ -199,6 +199,20 @@ user_data_folder)
     expect_exit 0 --headless --max-seconds 1 --data-dir "$work/user"
     [ -f "$work/user/prefs.db" ] || fail "no settings database in the user data folder"
     ;;
+second_instance)
+    # A second copy of the game on a data folder in use is refused, naming the folder;
+    # once the first has gone the folder can be used again.
+    "$rollgame" --headless --autoplay smart --races 1000 --data-dir "$work/user" --trace "$work/first" \
+        >/dev/null 2>&1 &
+    first=$!
+    for _ in $(seq 200); do [ -s "$work/first" ] && break; sleep 0.05; done
+    [ -s "$work/first" ] || { kill -9 "$first"; fail "the first copy did not start"; }
+    expect_exit 1 --headless --max-seconds 1 --data-dir "$work/user"
+    kill -9 "$first"; wait "$first" 2>/dev/null
+    grep -q "in use by another copy of the game" "$work/err" || fail "the refusal does not say why: $(cat "$work/err")"
+    grep -q "$work/user" "$work/err" || fail "the refusal does not name the folder: $(cat "$work/err")"
+    expect_exit 0 --headless --max-seconds 1 --data-dir "$work/user"
+    ;;
 ui_preview)
     expect_exit 0 --headless --ui-preview Preview/Main --max-seconds 0.5
     expect_exit 1 --headless --ui-preview NoSuchPackage/Main --max-seconds 0.5

@@ -1,6 +1,7 @@
 #include "game/session/bot/RaceFlow.h"
 
 #include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/Message.h"
 #include "game/race/GameControl.h"
@@ -23,14 +24,22 @@ RaceFlow::RaceFlow(Settings settings) : settings_(settings) {
 
 RaceFlow::~RaceFlow() { engine::Trace::RemoveListener(listener_); }
 
+// In the frame the player's wheel stops: the result window's plain path takes the coins
+// and, on a win, the next level, stored together so that a process killed at any moment
+// keeps either the whole result or none of it.
 void RaceFlow::Heard(const engine::TraceFields& fields) {
     endHeard_ = true;
-    heard_.level = IntField(fields, "level", 0);
-    heard_.rank = IntField(fields, "rank", -1);
-    heard_.slot = IntField(fields, "slot", -1);
-    heard_.coins = IntField(fields, "coins", 0);
+    last_.level = IntField(fields, "level", 0);
+    last_.rank = IntField(fields, "rank", -1);
+    last_.slot = IntField(fields, "slot", -1);
+    last_.coins = IntField(fields, "coins", 0);
     auto time = fields.find("time");
-    heard_.time = time != fields.end() && time->is_number() ? time->get<double>() : 0.0;
+    last_.time = time != fields.end() && time->is_number() ? time->get<double>() : 0.0;
+    ++finished_;
+    engine::PrefsBatch batch;
+    game::CharModel& profile = game::CharModel::inst();
+    profile.AddGold(last_.coins);
+    if (last_.rank == 0) profile.SetLevelUp();
 }
 
 bool RaceFlow::RaceBuilt() {
@@ -73,13 +82,8 @@ void RaceFlow::RequestStart(int grade) {
 
 void RaceFlow::BeforeFrame(double now) {
     if (endHeard_) {
-        // The result window's plain path: take the coins, and on a win the next level.
+        // The race was paid when it ended; the next one is built after the pause.
         endHeard_ = false;
-        last_ = heard_;
-        ++finished_;
-        game::CharModel& profile = game::CharModel::inst();
-        profile.AddGold(last_.coins);
-        if (last_.rank == 0) profile.SetLevelUp();
         rebuildAt_ = now + settings_.rebuildDelay;
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // RaceFlow: the plain path around races until the race and result windows exist. When the
-// player's wheel stops (the "race_end" trace entry) it pays the slot's coins and, on a win,
-// raises the profile's level, as the result window's plain option will; after a pause it
+// player's wheel stops (the "race_end" trace entry, in that same frame) it pays the slot's
+// coins and, on a win, raises the profile's level, in one stored-settings transaction, as
+// the result window's plain option will; after a pause it
 // rebuilds the race for the profile's level (GameControl::NextLevel). It counts finished
 // races, tells whether a race is waiting for its start signal or running, and can start a
 // waiting race when the screen is tapped (window runs, where no race window gives the
@@ -71,8 +72,7 @@ private:
 
     Settings settings_;
     int listener_ = 0;
-    bool endHeard_ = false;    // a race_end came since the last BeforeFrame
-    RaceResult heard_;         // ... and what it said
+    bool endHeard_ = false;    // a race_end came (and was paid) since the last BeforeFrame
     RaceResult last_;
     int finished_ = 0;
     double rebuildAt_ = -1.0;  // when NextLevel is due; < 0: none pending

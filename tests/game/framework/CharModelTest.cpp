@@ -1,5 +1,6 @@
 // The player profile: defaults of a fresh store, coin limits, the old tip conversion,
 // creation from stored values, change events and what gets stored.
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -163,11 +164,24 @@ TEST_F(CharModelTest, CreationReadsTheStoredValues) {
     EXPECT_EQ(m.gameTheme(), GameTheme::NIGHT);
 }
 
-TEST_F(CharModelTest, StoredThemeOutsideTheEnumKeepsNormal) {
+TEST_F(CharModelTest, StoredThemeOutsideTheEnumIsClampedWithAWarning) {
     Prefs::SetInt("GameTheme", 7);
     LogCapture log;
-    EXPECT_EQ(CharModel::inst().gameTheme(), GameTheme::NORMAL);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(CharModel::inst().gameTheme(), GameTheme::NIGHT);
+    EXPECT_EQ(log.Count(LogLevel::Warn), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// The level number never wraps and never leaves 1 .. kMaxLevel, however it was stored.
+TEST_F(CharModelTest, LevelUpStopsAtTheLastLevel) {
+    Prefs::SetInt("RACING_WHEEL_LEVEL_NUMBER", std::numeric_limits<int>::max());
+    CharModel& m = CharModel::inst();
+    EXPECT_EQ(m.GetLevel(), CharModel::kMaxLevel);
+    m.SetLevelUp();
+    EXPECT_EQ(m.GetLevel(), CharModel::kMaxLevel);
+    EXPECT_EQ(Prefs::GetInt("RACING_WHEEL_LEVEL_NUMBER"), CharModel::kMaxLevel);
+    Prefs::SetInt("RACING_WHEEL_LEVEL_NUMBER", -3);  // written behind the profile's back
+    EXPECT_EQ(m.GetLevel(), 1);
 }
 
 TEST_F(CharModelTest, ThemeWriteStoresAndAnnouncesOnlyAChange) {
