@@ -3,6 +3,8 @@
 // script reader, so that neither lets through a value the game cannot run with.
 #include <cstdint>
 
+#include "game/framework/CharModel.h"
+
 namespace session {
 
 // The longest run, in simulated seconds (about 115 days): --max-seconds, --screenshot-at,
@@ -19,8 +21,8 @@ inline constexpr double kLatestClock = 4102444800.0;
 // racing run is 600 s per race and stays within kMaxRunSeconds.
 inline constexpr int kMaxRaces = 10000;
 
-// The highest race level that may be stored from the command line (--level); a win from
-// there still counts up without overflow.
-inline constexpr int kMaxLevel = 1000000;
+// The highest race level that may be stored from the command line (--level): the highest
+// the profile keeps.
+inline constexpr int kMaxLevel = game::CharModel::kMaxLevel;
 
 }  // namespace session
