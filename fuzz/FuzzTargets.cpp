@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -34,6 +35,7 @@
 #include "game/session/Script.h"
 #include "game/session/Session.h"
 #include "game/wheels/AiData.h"
+#include "game/wheels/WheelAi.h"
 
 namespace fuzz {
 
@@ -155,6 +157,19 @@ void LoadWheelModel(const fs::path& file, std::span<const std::uint8_t> input) {
     model.GetEndSpeed(0, 0);
     model.GetEndSpeed(3, 1);
     model.GetEndSpeed(3, 3);
+    // What an AI wheel draws from the first level bands when it is set up for a race.
+    std::size_t bands = 0;
+    for (const game::AiLevelData& band : model.aiLevelData) {
+        if (++bands > 8) break;
+        for (int player : {0, model.addSpeedLevel}) {
+            const int pushLevel = game::WheelAi::DrawLevel(player, band.rangeMin, band.rangeMax, model.addSpeedLevel,
+                                                           game::WheelAi::kLowestPushLevel);
+            const float push = game::WheelAi::PushForLevel(pushLevel);
+            const int capLevel = game::WheelAi::DrawLevel(player, band.rangeMin, band.rangeMax, model.maxSpeedLevel,
+                                                          game::WheelAi::LowestCapLevel(push));
+            game::WheelAi::CapForLevel(capLevel, push);
+        }
+    }
 }
 
 void RunWheelModel(std::span<const std::uint8_t> input) { LoadWheelModel("cfg/RacingWheelModelData.json", input); }
@@ -163,7 +178,9 @@ void RunAiLevels(std::span<const std::uint8_t> input) { LoadWheelModel("cfg/aiLe
 void RunLevelLoop(std::span<const std::uint8_t> input) {
     LoadWheelModel("bundle/levelLoop.json", input);
     const game::LevelLoop loop = game::LevelLoop::Load();
-    for (int level : {1, loop.levelLoopMin, loop.levelLoopMax, loop.levelLoopMax + 1, 1000, 2147483647}) {
+    // The levels where the cycle starts and wraps, and far past it.
+    const int pastLast = loop.levelLoopMax < std::numeric_limits<int>::max() ? loop.levelLoopMax + 1 : loop.levelLoopMax;
+    for (int level : {1, loop.levelLoopMin, loop.levelLoopMax, pastLast, 1000, std::numeric_limits<int>::max()}) {
         game::AssetLevelFor(level, loop);
     }
 }
@@ -239,7 +256,7 @@ void RunScript(std::span<const std::uint8_t> input) {
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
-        {"template", {"data/Prefabs", "data/FX", "data/Fx", "data/RankingName"}, RunTemplate},
+        {"template", {"data/Prefabs", "data/FX", "data/Fx", "data/RankingName", "tests/game/ui/data/Prefabs"}, RunTemplate},
         {"scene", {"data/scenes"}, RunScene},
         {"level", {"data/LevelData/level"}, RunLevel},
         {"ai_path", {"data/LevelData/Ai"}, RunAiPath},
@@ -247,7 +264,9 @@ const std::vector<Target>& Targets() {
         {"level_loop", {"data/bundle/levelLoop.json"}, RunLevelLoop},
         {"ai_levels", {"data/cfg/aiLevelData.json"}, RunAiLevels},
         {"tools_data", {"data/bundle/toolsData.json"}, RunToolsData},
-        {"ui_package", {"data/UI/Common.json", "data/UI/Lobby.json", "data/UI/Preload.json", "data/UI/Preview.json"},
+        {"ui_package",
+         {"data/UI/Common.json", "data/UI/Lobby.json", "data/UI/Preload.json", "data/UI/Preview.json",
+          "tests/engine/ui/data/UI", "tests/game/ui/data/UI", "tests/game/framework/data/UI"},
          RunUiPackage},
         {"physics_layers", {"data/bundle/physicsLayers.json"}, RunPhysicsLayers},
         {"stored_record", {}, RunStoredRecord},
