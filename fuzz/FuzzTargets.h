@@ -2,7 +2,8 @@
 // The fuzz targets: one per kind of file or stored record the game reads. Each entry feeds
 // one input (the bytes of a file of that kind) to the same function the game loads that
 // kind with. Shared by the libFuzzer executables (FuzzMain.cpp) and the replay test
-// (Replay.cpp), which run the very same entries.
+// (Replay.cpp), which run the very same entries. A new loader gets an entry in Targets()
+// (FuzzTargets.cpp) and its name in ROLL_FUZZ_TARGETS (fuzz/CMakeLists.txt).
 #include <cstddef>
 #include <cstdint>
 #include <span>
