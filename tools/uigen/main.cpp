@@ -258,7 +258,7 @@ struct Generator {
         // required fields), so the hand-written class builds; nothing registers it.
         for (const auto& [name, header] : opt.extend) {
             bool found = std::any_of(components.begin(), components.end(),
-                                     [&](const auto& c) { return c->name == name && !c->extendHeader.empty(); });
+                                     [&name = name](const auto& c) { return c->name == name && !c->extendHeader.empty(); });
             if (found) continue;
             auto c = std::make_unique<Component>();
             c->name = name;
