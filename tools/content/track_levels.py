@@ -34,6 +34,17 @@ FEATURES = {
 }
 FEATURES["pickup"] += [("SandPickup40", 18), ("GlassPickup30", 20), ("PickupGlide60", 23)]
 
+# Pieces laid as another from a level on: the first sand is gentle (it teaches sand on level
+# 6); from level 20 a drawn Sand30 is laid as the long, deep sand, where a wheel that stays
+# small crawls. The draw itself is unchanged, so the rest of the level stays as it was.
+LAID_AS = {"Sand30": (20, "SandLong60")}
+
+# A glider or glide ramp carries a wheel some 40-50 m past the end of its piece: the road
+# under its landing is open, or a small glider would sail over the sand that follows and a
+# wheel still big from the glide would land on a barrier.
+GLIDES = {"GliderPickup40", "GlideRamp50", "GliderGap80", "GlideRampLong70", "PickupGlide60"}
+LANDING = "Straight50"
+
 # Authored first levels: one idea each.
 FIRST = {
     # 1: hold to grow, big is fast: open road only
@@ -111,9 +122,10 @@ def generate(level, lengths):
     # from level 20 every level has a glass pane to smash;
     # the longer levels from 34 on ask for a third place where only a small wheel does well,
     # so that holding all the way falls behind as they grow; and every level has sand, where
-    # a wheel that never grows falls far behind
+    # a wheel that never grows falls far behind, twice from level 30 on
     small = 2 + (level >= 34)
-    needs = (("pickup", 2), ("small", small), ("air", 1), ("sand", 1)) + ((("glass", 1),) if level >= 20 else ())
+    sand = 1 + (level >= 30)
+    needs = (("pickup", 2), ("small", small), ("air", 1), ("sand", sand)) + ((("glass", 1),) if level >= 20 else ())
 
     def lacking():
         return [k for k, n in needs if counts[k] < n]
@@ -127,6 +139,8 @@ def generate(level, lengths):
             kind = needed[0]
         choices = [n for n in pools[kind] if n != last] or pools[kind]
         name = rng.choice(choices)
+        if name in LAID_AS and level >= LAID_AS[name][0]:
+            name = LAID_AS[name][1]
         pieces.append(name)
         counts[kind] += 1
         total += lengths[name]
@@ -138,7 +152,21 @@ def generate(level, lengths):
     for kind, need in (("pickup", 2), ("small", 2)):
         assert counts[kind] >= need, f"level {level} lacks {kind} pieces"
     pieces += [rng.choice(["Straight20", "Straight30"]), "End"]
-    return pieces
+    return with_landings(pieces)
+
+
+def with_landings(pieces):
+    """The pieces with open road after every glide: a breather there becomes the landing
+    strip, any other piece moves back behind one."""
+    out = []
+    for k, name in enumerate(pieces):
+        if out and out[-1] in GLIDES:
+            if name in BREATHER or name in OPEN:
+                out.append(LANDING)
+                continue
+            out.append(LANDING)
+        out.append(name)
+    return out
 
 
 def levels(lengths):
