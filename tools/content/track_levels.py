@@ -3,7 +3,7 @@
 Levels 1-5 each teach one idea and are short; levels 6-13 bring in the track elements one
 at a time (sand, springs, the glider pickup, the glide ramp, the tilting block, glass,
 tipping and loose boards, bridges), each alone between stretches of open road with one
-charge pickup; from level 14 every idea is mixed and the track grows to about 730 m (some
+charge pickup; from level 14 every idea is mixed and the track grows to about 750 m (some
 40 s of racing). Every level from 4 on needs both sizes: big on open road, in sand, at
 charge pickups and tilting blocks, small under bars, through tunnels and gates and
 in the air over pits, off springs and into gliders.
@@ -44,6 +44,12 @@ LAID_AS = {"Sand30": (20, "SandLong60")}
 # wheel still big from the glide would land on a barrier.
 GLIDES = {"GliderPickup40", "GlideRamp50", "GliderGap80", "GlideRampLong70", "PickupGlide60"}
 LANDING = "Straight50"
+# A spring or a jump throws a small wheel some 20-30 m past its piece: sand does not come
+# straight after one (the small wheel would fly over it), some open road lies between.
+LAUNCHES = {"Jump40", "JumpLong50", "DoubleJump70", "BoostJump50", "PickupJump50", "Spring30", "SpringPit40",
+            "SandSpring40", "SpringDouble60"}
+SAND = {"Sand30", "SandLong60", "SandPickup40", "SandBar40", "SandSpring40", "SpringSand40"}
+SAND_RUN_IN = "Straight30"
 
 # Authored first levels: one idea each.
 FIRST = {
@@ -89,15 +95,17 @@ FIRST.update({
 })
 
 # Mixed levels whose first draw raced badly (won by a wheel held big, or never grown, as
-# often as by playing well) are drawn again: level -> how many draws to skip.
-REDRAW = {14: 1, 20: 2, 35: 3, 36: 1, 37: 3, 39: 2, 43: 1, 46: 1}
+# often as by playing well) are drawn again: level -> how many draws to skip. (40 and 44:
+# a wheel that never grew won 4 races in 10 there.)
+REDRAW = {14: 1, 20: 2, 35: 3, 36: 1, 37: 3, 39: 2, 40: 2, 43: 1, 44: 7, 46: 1}
 
 # Levels 1-3 are single-piece levels: whole-track templates in the scene's roadList.
 SINGLE_PIECE = (1, 2, 3)
 
 
 def target_length(level):
-    """Metres of road before the end piece: ~420 m at level 14 rising to ~680 m at 50."""
+    """Metres of road drawn before the end piece: ~420 m at level 14 rising to ~680 m at 50
+    (the landing strips after glides and flights come on top)."""
     return round(420 + (680 - 420) * (level - 14) / 36)
 
 
@@ -122,10 +130,9 @@ def generate(level, lengths):
     # from level 20 every level has a glass pane to smash;
     # the longer levels from 34 on ask for a third place where only a small wheel does well,
     # so that holding all the way falls behind as they grow; and every level has sand, where
-    # a wheel that never grows falls far behind, twice from level 30 on
+    # a wheel that never grows falls far behind
     small = 2 + (level >= 34)
-    sand = 1 + (level >= 30)
-    needs = (("pickup", 2), ("small", small), ("air", 1), ("sand", sand)) + ((("glass", 1),) if level >= 20 else ())
+    needs = (("pickup", 2), ("small", small), ("air", 1), ("sand", 1)) + ((("glass", 1),) if level >= 20 else ())
 
     def lacking():
         return [k for k, n in needs if counts[k] < n]
@@ -156,15 +163,16 @@ def generate(level, lengths):
 
 
 def with_landings(pieces):
-    """The pieces with open road after every glide: a breather there becomes the landing
-    strip, any other piece moves back behind one."""
+    """The pieces with open road after every glide (a breather there becomes the landing
+    strip, any other piece moves back behind one) and between a spring or jump and sand."""
     out = []
-    for k, name in enumerate(pieces):
+    for name in pieces:
         if out and out[-1] in GLIDES:
-            if name in BREATHER or name in OPEN:
-                out.append(LANDING)
-                continue
             out.append(LANDING)
+            if name in BREATHER or name in OPEN:
+                continue
+        elif out and out[-1] in LAUNCHES and name in SAND and name != "SpringSand40":
+            out.append(SAND_RUN_IN)
         out.append(name)
     return out
 
