@@ -3,7 +3,7 @@
 Levels 1-5 each teach one idea and are short; levels 6-13 bring in the track elements one
 at a time (sand, springs, the glider pickup, the glide ramp, the tilting block, glass,
 tipping and loose boards, bridges), each alone between stretches of open road with one
-charge pickup; from level 14 every idea is mixed and the track grows to about 730 m (some
+charge pickup; from level 14 every idea is mixed and the track grows to about 750 m (some
 40 s of racing). Every level from 4 on needs both sizes: big on open road, in sand, at
 charge pickups and tilting blocks, small under bars, through tunnels and gates and
 in the air over pits, off springs and into gliders.
@@ -33,6 +33,23 @@ FEATURES = {
                ("LooseBoards30", 14)],
 }
 FEATURES["pickup"] += [("SandPickup40", 18), ("GlassPickup30", 20), ("PickupGlide60", 23)]
+
+# Pieces laid as another from a level on: the first sand is gentle (it teaches sand on level
+# 6); from level 20 a drawn Sand30 is laid as the long, deep sand, where a wheel that stays
+# small crawls. The draw itself is unchanged, so the rest of the level stays as it was.
+LAID_AS = {"Sand30": (20, "SandLong60")}
+
+# A glider or glide ramp carries a wheel some 40-50 m past the end of its piece: the road
+# under its landing is open, or a small glider would sail over the sand that follows and a
+# wheel still big from the glide would land on a barrier.
+GLIDES = {"GliderPickup40", "GlideRamp50", "GliderGap80", "GlideRampLong70", "PickupGlide60"}
+LANDING = "Straight50"
+# A spring or a jump throws a small wheel some 20-30 m past its piece: sand does not come
+# straight after one (the small wheel would fly over it), some open road lies between.
+LAUNCHES = {"Jump40", "JumpLong50", "DoubleJump70", "BoostJump50", "PickupJump50", "Spring30", "SpringPit40",
+            "SandSpring40", "SpringDouble60"}
+SAND = {"Sand30", "SandLong60", "SandPickup40", "SandBar40", "SandSpring40", "SpringSand40"}
+SAND_RUN_IN = "Straight30"
 
 # Authored first levels: one idea each.
 FIRST = {
@@ -78,15 +95,17 @@ FIRST.update({
 })
 
 # Mixed levels whose first draw raced badly (won by a wheel held big, or never grown, as
-# often as by playing well) are drawn again: level -> how many draws to skip.
-REDRAW = {14: 1, 20: 2, 35: 3, 36: 1, 37: 3, 39: 2, 43: 1, 46: 1}
+# often as by playing well) are drawn again: level -> how many draws to skip. (40 and 44:
+# a wheel that never grew won 4 races in 10 there.)
+REDRAW = {14: 1, 20: 2, 35: 3, 36: 1, 37: 3, 39: 2, 40: 2, 43: 1, 44: 7, 46: 1}
 
 # Levels 1-3 are single-piece levels: whole-track templates in the scene's roadList.
 SINGLE_PIECE = (1, 2, 3)
 
 
 def target_length(level):
-    """Metres of road before the end piece: ~420 m at level 14 rising to ~680 m at 50."""
+    """Metres of road drawn before the end piece: ~420 m at level 14 rising to ~680 m at 50
+    (the landing strips after glides and flights come on top)."""
     return round(420 + (680 - 420) * (level - 14) / 36)
 
 
@@ -127,6 +146,8 @@ def generate(level, lengths):
             kind = needed[0]
         choices = [n for n in pools[kind] if n != last] or pools[kind]
         name = rng.choice(choices)
+        if name in LAID_AS and level >= LAID_AS[name][0]:
+            name = LAID_AS[name][1]
         pieces.append(name)
         counts[kind] += 1
         total += lengths[name]
@@ -138,7 +159,22 @@ def generate(level, lengths):
     for kind, need in (("pickup", 2), ("small", 2)):
         assert counts[kind] >= need, f"level {level} lacks {kind} pieces"
     pieces += [rng.choice(["Straight20", "Straight30"]), "End"]
-    return pieces
+    return with_landings(pieces)
+
+
+def with_landings(pieces):
+    """The pieces with open road after every glide (a breather there becomes the landing
+    strip, any other piece moves back behind one) and between a spring or jump and sand."""
+    out = []
+    for name in pieces:
+        if out and out[-1] in GLIDES:
+            out.append(LANDING)
+            if name in BREATHER or name in OPEN:
+                continue
+        elif out and out[-1] in LAUNCHES and name in SAND and name != "SpringSand40":
+            out.append(SAND_RUN_IN)
+        out.append(name)
+    return out
 
 
 def levels(lengths):
