@@ -84,8 +84,8 @@ void GameControl::NotReady(std::string problem) {
 
 void GameControl::Init(bool onNext) {
     RacingWheelModel& model = RacingWheelModel::inst();
-    model.aiLevelRandmRangeSpeed = engine::Prefs::GetInt(RacingWheelModel::kAddSpeedLevelKey, 0);
-    model.aiLevelRandmRangeSpeedUp = engine::Prefs::GetInt(RacingWheelModel::kMaxSpeedLevelKey, 0);
+    model.aiLevelRandmRangeSpeed = RacingWheelModel::StoredUpgradeLevel(RacingWheelModel::kAddSpeedLevelKey);
+    model.aiLevelRandmRangeSpeedUp = RacingWheelModel::StoredUpgradeLevel(RacingWheelModel::kMaxSpeedLevelKey);
     if (!model.loaded()) {
         NotReady(model.loadError().empty() ? std::string("the race tuning data did not load") : model.loadError());
         return;
@@ -271,7 +271,7 @@ engine::Routine GameControl::InitEndPos(GameControl* self) {
 
 void GameControl::CheckOffLineCoin() {
     const RacingWheelModel& model = RacingWheelModel::inst();
-    const int lv = std::min(engine::Prefs::GetInt(RacingWheelModel::kMaxSpeedLevelKey, 0), model.maxOffLineLevel);
+    const int lv = std::min(RacingWheelModel::StoredUpgradeLevel(RacingWheelModel::kMaxSpeedLevelKey), model.maxOffLineLevel);
     const int hours = OffLineCoinTool::inst().GetOffLineTime();
     const float coins = (model.initOffLineCoin + model.addOffLineCoin * static_cast<float>(lv)) *
                         static_cast<float>(hours);

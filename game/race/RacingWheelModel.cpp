@@ -18,6 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
 #include "game/framework/LevelLoop.h"
+#include "game/framework/StoredInt.h"
 #include "game/race/AssetPrefabsManager.h"
 #include "game/race/LevelFileJson.h"
 
@@ -231,13 +232,17 @@ void RacingWheelModel::ReadAiLevels() {
     Fail(file);
 }
 
+int RacingWheelModel::StoredUpgradeLevel(std::string_view key) {
+    return ReadStoredInt("RacingWheelModel", key, {0, kMaxUpgradeLevel, 0});
+}
+
 float RacingWheelModel::GetInitSpeed(int levels) const {
-    if (levels < 0) levels = engine::Prefs::GetInt(kAddSpeedLevelKey, 0);
+    if (levels < 0) levels = StoredUpgradeLevel(kAddSpeedLevelKey);
     return initSpeed + initSpeed * (addInitSpeed / 100.0f) * static_cast<float>(levels);
 }
 
 float RacingWheelModel::GetSpeedUp(int levels) const {
-    if (levels < 0) levels = engine::Prefs::GetInt(kMaxSpeedLevelKey, 0);
+    if (levels < 0) levels = StoredUpgradeLevel(kMaxSpeedLevelKey);
     return maxSpeed + addMaxSpeedM * static_cast<float>(levels);
 }
 

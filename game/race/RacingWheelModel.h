@@ -55,6 +55,12 @@ public:
     // offset: the AI's level draws stay far inside an int.
     static constexpr int kMaxUpgradeLevel = 1000;
 
+    // The upgrade level stored under `key`, read with its kind and within 0 to
+    // kMaxUpgradeLevel (a damaged value is logged and replaced). The tuning's own highest
+    // levels are applied where the upgrades are shown, never written back, so a lowered
+    // cap does not take away what was bought.
+    static int StoredUpgradeLevel(std::string_view key);
+
     // Created by inst() on first use: sets the defaults, then reads the configuration.
     explicit RacingWheelModel(CreateKey);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/Prefs.h"
 #include "game/framework/Message.h"
+#include "game/framework/StoredInt.h"
 #include "game/race/LevelFileJson.h"
 
 namespace game {
@@ -27,7 +28,7 @@ ToolsModel::ToolsModel(CreateKey) {}
 void ToolsModel::LoadData() {
     ReadCatalogue();
     if (engine::Prefs::HasKey(kToolsUseKey)) {
-        _useTools = engine::Prefs::GetInt(kToolsUseKey, 0);
+        _useTools = ReadStoredInt("ToolsModel", kToolsUseKey, {0, kMaxSkinId, 0});
         if (!ReadOwned()) {
             // Keep what the player certainly had: skin 0 and the skin in use.
             _lstGetToolsData = {0};
@@ -163,7 +164,7 @@ int ToolsModel::RandmoGetNoTool() const {
     return _lstNoToolsData[static_cast<std::size_t>(pick)];
 }
 
-int ToolsModel::cntKeys() const { return engine::Prefs::GetInt(kCntKeyKey, 0); }
+int ToolsModel::cntKeys() const { return ReadStoredInt("ToolsModel", kCntKeyKey, {0, kMaxKeys, 0}); }
 
 void ToolsModel::SetCntKeys(int value) { engine::Prefs::SetInt(kCntKeyKey, value); }
 

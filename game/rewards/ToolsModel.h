@@ -26,6 +26,10 @@ public:
     static constexpr std::string_view kToolsAllGetKey = "TOOLS_ALL_GET";
     static constexpr std::string_view kToolsUseKey = "TOOLS_USE";
     static constexpr std::string_view kCntKeyKey = "cnt_key";
+    // Sound ranges of the stored skin in use and key count: a damaged value outside them is
+    // logged and replaced when read.
+    static constexpr int kMaxSkinId = 9999;
+    static constexpr int kMaxKeys = 1000000;
     static constexpr std::string_view kBoxKeysCntKey = "box_keys_cnt";
     static constexpr std::string_view kLevelGetKeyFormat = "LEVEL_GET_KEY{0}";
 

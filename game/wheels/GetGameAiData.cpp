@@ -1,6 +1,7 @@
 #include "game/wheels/GetGameAiData.h"
 
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
+#include "game/framework/StoredInt.h"
 #include "game/race/GameControl.h"
 #include "game/wheels/WheelPlayer.h"
 
@@ -59,7 +61,8 @@ void GetGameAiData::PassGame(float passScors, int level) {
 
 std::string GetGameAiData::GetDataName(int level) {
     const std::string key = fmt::format(fmt::runtime(kCounterFormat), level);
-    const int n = engine::Prefs::GetInt(key, 1);
+    // The counter only counts up; a damaged one starts again from a sound number.
+    const int n = ReadStoredInt("GetGameAiData", key, {1, std::numeric_limits<int>::max() - 1, 1});
     engine::Prefs::SetInt(key, n + 1);
     return fmt::format("{}_{}", level, n);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -200,6 +201,10 @@ TEST_F(RacingWheelModelTest, SpeedFormulasUseTheGivenLevelOrTheStoredOneWhenNega
     const Case cases[] = {
         {0, std::nullopt, 35, 100},  {3, std::nullopt, 45.5f, 130}, {0, 7, 35, 100},
         {-1, std::nullopt, 35, 100}, {-5, 2, 42, 120},              {-1, 30, 140, 400},
+        // a damaged store: below zero reads as 0, past the highest upgrade level a tuning
+        // file may give reads as that level
+        {-1, -4, 35, 100}, {-1, std::numeric_limits<int>::max(), 35 + 3.5f * RacingWheelModel::kMaxUpgradeLevel,
+                            100 + 10.0f * RacingWheelModel::kMaxUpgradeLevel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "argument " << c.argument << " stored "

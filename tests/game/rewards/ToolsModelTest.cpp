@@ -3,8 +3,10 @@
 // chest-key counter and the per-level key pickups.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -239,6 +241,39 @@ TEST_F(ToolsModelTest, RandomLockedSkinIsOneOfTheLockedOnesAndFollowsTheSeed) {
 
     m.SaveTools(1);
     EXPECT_EQ(m.RandmoGetNoTool(), 3) << "the last locked skin";
+}
+
+TEST_F(ToolsModelTest, DamagedStoredKeysAndSkinInUseAreLoggedAndReplacedBySoundValues) {
+    struct Case {
+        std::string_view key;
+        std::optional<int> number;  // stored as a number, else as the text "abc"
+        int expected;               // what the model reads and stores back
+    };
+    const Case cases[] = {
+        {ToolsModel::kCntKeyKey, -5, 0},
+        {ToolsModel::kCntKeyKey, std::numeric_limits<int>::max(), ToolsModel::kMaxKeys},
+        {ToolsModel::kCntKeyKey, std::nullopt, 0},
+        {ToolsModel::kToolsUseKey, -1, 0},
+        {ToolsModel::kToolsUseKey, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.number ? " " + std::to_string(*c.number) : " 'abc'"));
+        Prefs::DeleteAll();
+        if (c.number) {
+            Prefs::SetInt(c.key, *c.number);
+        } else {
+            Prefs::SetString(c.key, "abc");
+        }
+        engine::LogCapture log;
+        ToolsModel& m = Start();
+        const int read = c.key == ToolsModel::kCntKeyKey ? m.cntKeys() : m.GetUseTools();
+        EXPECT_EQ(read, c.expected);
+        EXPECT_EQ(Prefs::GetInt(c.key), c.expected) << "the sound value is stored back";
+        const std::string warning = "@ToolsModel stored " + std::string(c.key) + " ";
+        EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(),
+                                [&](const auto& e) { return e.text.rfind(warning, 0) == 0; }))
+            << "no warning naming the key";
+    }
 }
 
 TEST_F(ToolsModelTest, ChestKeysCountUpAndDownAndAnnounceEveryChange) {
