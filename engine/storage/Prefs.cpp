@@ -118,6 +118,14 @@ bool Writable(const std::filesystem::path& file) {
     return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
 }
 
+// The file's disk has no room left for a journal (a few pages).
+bool DiskFull(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    return !ec && space.available < 64 * 1024;
+}
+
 const PendingWrite* FindPending(std::string_view key) {
     const auto& pending = State().pending;
     auto it = std::find_if(pending.begin(), pending.end(), [key](const PendingWrite& w) { return w.key == key; });
@@ -237,9 +245,11 @@ bool Prefs::Open(const std::filesystem::path& file) {
     }
     bool readOnly = false;
     if (outcome.status == OpenStatus::Failed && !file.empty() && std::filesystem::is_regular_file(file) &&
-        !Writable(file)) {
-        // Failed was logged by OpenFile. A file that cannot be written may still be read:
-        // the player keeps their profile, only this run's progress is not saved.
+        (!Writable(file) || DiskFull(file))) {
+        // Failed was logged by OpenFile. A file that cannot be written (a read-only folder,
+        // a full disk with no room for the journal) may still be read: the player keeps
+        // their profile, only this run's progress is not saved. Other failures (a file
+        // another program holds locked) are not read behind that program's back.
         storage::OpenOutcome reading = PrefsDatabase::OpenFileReadOnly(file);
         if (reading.status == OpenStatus::Ok) {
             outcome = std::move(reading);
