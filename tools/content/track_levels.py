@@ -95,9 +95,10 @@ FIRST.update({
 })
 
 # Mixed levels whose first draw raced badly (won by a wheel held big, or never grown, as
-# often as by playing well) are drawn again: level -> how many draws to skip. (40 and 44:
-# a wheel that never grew won 4 races in 10 there.)
-REDRAW = {14: 1, 20: 2, 35: 3, 36: 1, 37: 3, 39: 2, 40: 2, 43: 1, 44: 7, 46: 1}
+# often as by playing well) are drawn again: level -> how many draws to skip. (40, 44 and
+# 45 were won by a wheel that never grew in 4 races of 10; 19, 30, 37, 46 and 50 by a wheel
+# held big in 9 or 10.)
+REDRAW = {14: 1, 19: 6, 20: 2, 30: 3, 35: 3, 36: 1, 37: 7, 39: 2, 40: 2, 43: 1, 44: 7, 45: 1, 46: 5, 50: 4}
 
 # Levels 1-3 are single-piece levels: whole-track templates in the scene's roadList.
 SINGLE_PIECE = (1, 2, 3)
