@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -47,7 +48,13 @@ std::uint64_t NameHash(const std::string& name) {
 
 void ParticleSystem::Awake() {
     EnsureSeeded();
-    particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
+    if (maxParticles < 0 || maxParticles > kMostParticles) {
+        const int held = std::clamp(maxParticles, 0, kMostParticles);
+        Log::Warnf("ParticleSystem \"{}\": maxParticles {} is outside 0 to {}; using {}", gameObject().name(),
+                   maxParticles, kMostParticles, held);
+        maxParticles = held;
+    }
+    particles_.reserve(static_cast<std::size_t>(maxParticles));
 }
 
 void ParticleSystem::OnEnable() {

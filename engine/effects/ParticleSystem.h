@@ -56,7 +56,11 @@ public:
     MinMax startAngularVelocity{0.0f};  // degrees per second
     glm::vec4 startColor{1.0f};   // rgba 0..1
     float gravityModifier = 0.0f; // multiple of world gravity (0, -9.81, 0) acting on particles
-    int maxParticles = 1000;      // emission stops while this many are alive
+    int maxParticles = 1000;      // emission stops while this many are alive (0 to kMostParticles)
+    // The most live particles one system may keep: a template asking for more is told and
+    // held to it when the system wakes, so a bad number never reserves memory in
+    // proportion to itself (the shipped effects keep at most 160).
+    static constexpr int kMostParticles = 10000;
     float rateOverTime = 10.0f;   // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     EmitShape shape = EmitShape::Sphere;

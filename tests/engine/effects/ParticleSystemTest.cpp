@@ -129,6 +129,23 @@ TEST_F(ParticleTest, MaxParticlesCapsEmission) {
     EXPECT_EQ(ps->particleCount(), 5);
 }
 
+TEST_F(ParticleTest, AMaxParticlesOutsideItsRangeIsToldAndHeldToIt) {
+    struct Case {
+        int asked;
+        int held;
+    };
+    for (const Case c : {Case{2147483647, ParticleSystem::kMostParticles}, Case{-3, 0}}) {
+        SCOPED_TRACE(c.asked);
+        ParticleSystem* ps = Make();
+        ps->maxParticles = c.asked;
+        LogCapture log;
+        ps->gameObject().SetActive(true);
+        Frames(1);
+        EXPECT_EQ(ps->maxParticles, c.held);
+        EXPECT_EQ(log.Count(LogLevel::Warn), 1u);
+    }
+}
+
 struct SpaceCase {
     SimulationSpace space;
     glm::vec3 worldAfterMove;
