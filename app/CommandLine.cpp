@@ -20,7 +20,7 @@ namespace app {
 const std::vector<std::string>& KnownTraceKinds() {
     static const std::vector<std::string> kinds = {
         "run", "msg", "msg_all", "window", "prefs", "analytics", "ad", "race_end", "log", "audio", "device", "app", "script",
-        "track", "wheel"};
+        "track", "sdk", "wheel"};
     return kinds;
 }
 

@@ -12,6 +12,8 @@
 #include "game/track/AcceleratePlateCollider.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/ThirdInit.h"
+#include "game/services/ThirdSDK.h"
 
 namespace game {
 
@@ -28,6 +30,9 @@ void ResetGameState() {
     WindowExtend::ResetClassDefaults();
     WindowResource::SetPackageLoader(nullptr);
     AcceleratePlateCollider::ResetClassState();
+    // The start-up's subscriptions go before the SDK layer whose threads answer them.
+    ThirdInit::ResetInstance();
+    ThirdSDK::ResetInstance();
 }
 
 }  // namespace game

@@ -68,6 +68,63 @@ bool RunSeconds(const Json& value) {
 // The value as written, for messages.
 std::string Written(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// {"do": "sdk", "event": NAME, ...}: the keys each event takes beside "do" and "event".
+std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
+    const auto name = j.find("event");
+    if (name == j.end() || !name->is_string() || !game::SdkEventFromName(name->get<std::string>())) {
+        std::string names;
+        for (std::string_view n : game::SdkEventNames()) names += fmt::format("{}{}", names.empty() ? "" : ", ", n);
+        return fmt::format("\"sdk\" needs an \"event\": one of {}; not {}", names,
+                           name == j.end() ? std::string("none") : Written(*name));
+    }
+    event = game::SdkEvent{};
+    event.kind = *game::SdkEventFromName(name->get<std::string>());
+    using Kind = game::SdkEventKind;
+    // The one payload key of the event (empty: none), whether it must be there, its kind.
+    std::string_view key;
+    bool required = false;
+    switch (event.kind) {
+        case Kind::RemoteConfigFetched: key = "ok"; break;
+        case Kind::TrackingAnswer: key = "allowed"; break;
+        case Kind::DeepLink: key = "url"; required = true; break;
+        case Kind::Referrer: key = "referrer"; required = true; break;
+        case Kind::Attribution: key = "data"; required = true; break;
+        default: break;
+    }
+    for (const auto& [k, value] : j.items()) {
+        if (k == "do" || k == "event" || (!key.empty() && k == key)) continue;
+        return key.empty() ? fmt::format("\"sdk\" event {} takes no other keys, not \"{}\"", name->get<std::string>(), k)
+                           : fmt::format("\"sdk\" event {} takes only \"{}\", not \"{}\"", name->get<std::string>(), key, k);
+    }
+    if (key.empty()) return {};
+    const auto value = j.find(key);
+    if (value == j.end()) {
+        return required ? fmt::format("\"sdk\" event {} needs \"{}\"", name->get<std::string>(), key) : std::string();
+    }
+    switch (event.kind) {
+        case Kind::RemoteConfigFetched:
+        case Kind::TrackingAnswer:
+            if (!value->is_boolean()) return fmt::format("\"{}\" must be true or false, not {}", key, Written(*value));
+            event.ok = value->get<bool>();
+            return {};
+        case Kind::DeepLink:
+        case Kind::Referrer:
+            if (!value->is_string()) return fmt::format("\"{}\" must be a text, not {}", key, Written(*value));
+            event.text = value->get<std::string>();
+            return {};
+        case Kind::Attribution:
+            if (!value->is_object()) return fmt::format("\"data\" must be an object of texts, not {}", Written(*value));
+            for (const auto& [field, text] : value->items()) {
+                if (!text.is_string()) {
+                    return fmt::format("\"data\" must be an object of texts; \"{}\" is {}", field, Written(text));
+                }
+                event.data[field] = text.get<std::string>();
+            }
+            return {};
+        default: return {};
+    }
+}
+
 // Reads one step; returns an error message (without the file and step prefix) or "".
 std::string ReadStep(const Json& j, ScriptStep& step) {
     if (!j.is_object()) return "a step must be an object";
@@ -135,6 +192,10 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
         step.grade = static_cast<int>(grade->get<std::uint64_t>());
         return {};
     }
+    if (action == "sdk") {
+        step.op = Op::Sdk;
+        return ReadSdkStep(j, step.sdkEvent);
+    }
     for (const auto& [name, op] : kSimpleSteps) {
         if (action != name) continue;
         if (j.size() != 1) return fmt::format("\"{}\" takes no other keys", action);
@@ -186,6 +247,13 @@ std::optional<std::vector<ScriptStep>> ReadScript(const std::string& file, std::
         }
     }
     return steps;
+}
+
+bool RaisesSdkEvents(const std::vector<ScriptStep>& steps) {
+    for (const ScriptStep& step : steps) {
+        if (step.op == ScriptStep::Op::Sdk) return true;
+    }
+    return false;
 }
 
 std::string TraceEventName(std::string_view kind, const nlohmann::ordered_json& fields) {

@@ -1,6 +1,7 @@
 #pragma once
 // A headless input script: a JSON array of steps run in order (waits, pointer presses,
-// device and lifecycle events, clock jumps, the race's start signal, waits for trace events). Read and checked
+// device and lifecycle events, clock jumps, the race's start signal, events of the SDK
+// layer, waits for trace events). Read and checked
 // whole before the run starts, so a typo fails at once with the file and the step.
 #include <optional>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/services/SdkEvent.h"
 
 namespace session {
 
@@ -26,11 +29,13 @@ struct ScriptStep {
         AdvanceClock,  // {"do": "advance_clock", "seconds": 3600}
         Start,         // {"do": "start", "grade": 0}: the race's start signal
         Retry,         // {"do": "retry"}: the race window's restart button (the same track again)
+        Sdk,           // {"do": "sdk", "event": "deep_link", "url": "..."}: an event of the SDK layer
     };
     Op op = Op::Wait;
     double seconds = 0.0;    // Wait, AdvanceClock: seconds; WaitFor: the timeout
     int grade = 1;           // Start: start grade 0 (best), 1 or 2
     std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...
+    game::SdkEvent sdkEvent;  // Sdk: the event and what it carries
     nlohmann::ordered_json written;  // the step as written, for the trace
     std::string text;                // the same as text, for messages
 };
@@ -38,6 +43,10 @@ struct ScriptStep {
 // Reads the script at `file`. On any problem returns nothing and sets `error` to a message
 // naming the file and the step ("script.json: step 3: unknown \"do\": \"jump\"").
 std::optional<std::vector<ScriptStep>> ReadScript(const std::string& file, std::string& error);
+
+// Whether the script raises events of the SDK layer itself: it then plays the platform,
+// whose services say nothing on their own.
+bool RaisesSdkEvents(const std::vector<ScriptStep>& steps);
 
 // The trace event names a WaitFor step can wait on, for one trace entry: e.g. a window
 // open of FINISH gives "window_open:FINISH", a track element's event on lane 0

@@ -12,6 +12,8 @@
 #include "game/framework/Message.h"
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/services/LocalSdk.h"
+#include "game/services/ThirdSDK.h"
 #include "game/session/RunLimits.h"
 
 namespace session {
@@ -44,6 +46,17 @@ std::string AdvanceClock(double seconds) {
         return fmt::format("the clock would go to {:.0f} s since 1970, outside 0 to 4102444800 (2100-01-01 UTC)", to);
     }
     engine::WallClock::Advance(seconds);
+    return {};
+}
+
+// An event of the SDK layer, raised by the local services as the platform would raise it:
+// from their worker, through the main-thread dispatcher, in the next frame.
+std::string RaiseSdkEvent(const game::SdkEvent& event) {
+    game::ThirdSDK& sdk = game::ThirdSDK::inst();
+    auto* local = dynamic_cast<game::LocalSdk*>(&sdk.backend());
+    if (!local) return "the SDK layer runs on a platform's services, which a script cannot speak for";
+    if (!sdk.dispatcher()) return "the SDK layer has not been started";
+    local->Raise(event);
     return {};
 }
 
@@ -104,6 +117,7 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::AdvanceClock: return AdvanceClock(step.seconds);
         case Op::Start: flow_.RequestStart(step.grade); break;
         case Op::Retry: return Retry();
+        case Op::Sdk: return RaiseSdkEvent(step.sdkEvent);
         case Op::Wait:
         case Op::WaitFor: break;  // handled by BeforeFrame
     }

@@ -27,6 +27,9 @@
 #include "game/GameState.h"
 #include "game/framework/CharModel.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/services/LocalSdk.h"
+#include "game/services/ThirdInit.h"
+#include "game/services/ThirdSDK.h"
 #include "game/session/GameSetup.h"
 #include "game/session/ScriptRunner.h"
 #include "game/session/SeededUuid.h"
@@ -145,6 +148,17 @@ void Session::SetUp() {
         engine::Prefs::SetString(game::CharModel::kUuidKey, SeededUuid(description_.seed));
     }
     if (!LoadScenes()) return;
+    if (description_.startScenes == StartScenes::Game) {
+        // The SDK layer on the local services, started from an object of its own that lasts
+        // the run; a script that raises SDK events plays the platform alone.
+        game::ThirdSDK::inst().SetBackend(std::make_unique<game::LocalSdk>(game::LocalSdkSettings{
+            .userDataDir = userDataDir_,
+            .crashReports = crashReports_.get(),
+            .answerStart = !(description_.script && RaisesSdkEvents(*description_.script))}));
+        engine::GameObject* sdkHost = engine::GameObject::Create("ThirdSDK");
+        engine::Object::DontDestroyOnLoad(sdkHost);
+        game::ThirdInit::inst().Init(sdkHost);
+    }
 
     const bool scripted = description_.script.has_value();
     if (description_.raceFlow || scripted || description_.autoplay != bot::AutoplayPolicy::Off) {

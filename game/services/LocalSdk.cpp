@@ -1,0 +1,109 @@
+#include "game/services/LocalSdk.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/device/Device.h"
+#include "engine/services/CrashReportFile.h"
+#include "engine/services/MainThreadDispatcher.h"
+
+namespace game {
+namespace {
+
+SdkEvent MakeEvent(SdkEventKind kind) {
+    SdkEvent event;
+    event.kind = kind;
+    return event;
+}
+
+}  // namespace
+
+LocalSdk::LocalSdk(LocalSdkSettings settings)
+    : settings_(std::move(settings)), notifications_(settings_.userDataDir) {}
+
+LocalSdk::~LocalSdk() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void LocalSdk::Attach(std::shared_ptr<engine::MainThreadDispatcher> dispatcher, EventSink sink) {
+    dispatcher_ = std::move(dispatcher);
+    sink_ = std::move(sink);
+}
+
+// The local analytics and attribution services need no set-up: events go to the trace.
+void LocalSdk::ConfigureAnalytics(std::string_view) {}
+void LocalSdk::ConfigureAttribution(std::string_view, bool) {}
+void LocalSdk::SetAppActive() {}
+void LocalSdk::SendAnalyticsEvent(std::string_view, const nlohmann::ordered_json&) {}
+
+void LocalSdk::InitLocalNotification() { notifications_.Load(); }
+
+void LocalSdk::Start() {
+    if (settings_.answerStart) Raise(MakeEvent(SdkEventKind::RemoteConfigReady), settings_.latency);
+}
+
+void LocalSdk::RecordException(std::string_view name, std::string_view message, std::string_view stackTrace) {
+    if (!settings_.crashReports) return;
+    std::string text = name.empty() ? std::string(message) : fmt::format("{}: {}", name, message);
+    if (!stackTrace.empty()) text += fmt::format(" | {}", stackTrace);
+    settings_.crashReports->Record(engine::LogLevel::Error, text);
+}
+
+void LocalSdk::RequestInstallReferrer() {
+    SdkEvent referrer = MakeEvent(SdkEventKind::Referrer);
+    referrer.text = kOrganicReferrer;
+    Raise(std::move(referrer), settings_.latency);
+}
+
+void LocalSdk::ScheduleLocalNotification(const LocalNotification& notification) {
+    notifications_.Schedule(notification, engine::WallClock::Now());
+}
+
+void LocalSdk::FetchRemoteConfig(double) {
+    Raise(MakeEvent(SdkEventKind::RemoteConfigFetched), settings_.latency);
+}
+
+std::string LocalSdk::CountryCode() { return engine::Device::country(); }
+
+void LocalSdk::Raise(SdkEvent event, double delay) {
+    if (!dispatcher_) {
+        engine::Log::Warnf("LocalSdk: no dispatcher to deliver {} through; dropped", SdkEventName(event.kind));
+        return;
+    }
+    // The slot is taken now, on the main thread; the worker fills it.
+    const auto ticket = dispatcher_->Expect(engine::Time::realtimeSinceStartupAsDouble() + delay);
+    Enqueue([dispatcher = dispatcher_, sink = sink_, ticket, event = std::move(event)]() mutable {
+        dispatcher->Fulfil(ticket, [sink = std::move(sink), event = std::move(event)] { sink(event); });
+    });
+}
+
+void LocalSdk::Enqueue(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (!worker_.joinable()) worker_ = std::thread([this] { RunWorker(); });
+    }
+    wake_.notify_all();
+}
+
+void LocalSdk::RunWorker() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        lock.lock();
+    }
+}
+
+}  // namespace game
