@@ -8,7 +8,8 @@
 
 namespace engine {
 
-MainThreadDispatcher::MainThreadDispatcher() : mainThread_(std::this_thread::get_id()) {}
+MainThreadDispatcher::MainThreadDispatcher(double maxWaitSeconds)
+    : maxWaitSeconds_(maxWaitSeconds), mainThread_(std::this_thread::get_id()) {}
 
 void MainThreadDispatcher::Post(Action action) {
     {
@@ -45,13 +46,13 @@ int MainThreadDispatcher::Drain(double now) {
         std::unique_lock lock(mutex_);
         auto due = [now](const Entry& e) { return e.ticket == 0 || e.due <= now; };
         // A slot that is due waits for its worker: the answer belongs to this frame.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMaxWaitSeconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWaitSeconds_);
         const bool allFilled = filled_.wait_until(lock, deadline, [&] {
             return std::all_of(queue_.begin(), queue_.end(), [&](const Entry& e) { return !due(e) || e.filled; });
         });
         if (!allFilled) {
             Log::Errorf("MainThreadDispatcher: an answer due at {:.3f} s did not come within {} s; dropped", now,
-                        kMaxWaitSeconds);
+                        maxWaitSeconds_);
         }
         // Out in arrival order; what stays keeps its order.
         auto keep = queue_.begin();

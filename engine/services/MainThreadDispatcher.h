@@ -26,12 +26,13 @@ public:
     using Action = std::function<void()>;
     using Ticket = std::uint64_t;
 
-    // Longest a drain waits for a slot that is due but not yet filled, in real seconds;
+    // Longest a drain waits (by default) for a slot that is due but not yet filled, in real seconds;
     // after that the slot is dropped with an error (its worker is stuck or gone).
     static constexpr double kMaxWaitSeconds = 10.0;
 
-    // The thread that creates the dispatcher is its main thread.
-    MainThreadDispatcher();
+    // The thread that creates the dispatcher is its main thread. `maxWaitSeconds`: how long
+    // a drain waits for a due slot.
+    explicit MainThreadDispatcher(double maxWaitSeconds = kMaxWaitSeconds);
     MainThreadDispatcher(const MainThreadDispatcher&) = delete;
     MainThreadDispatcher& operator=(const MainThreadDispatcher&) = delete;
 
@@ -70,6 +71,7 @@ private:
     std::vector<Entry> queue_;    // in arrival order
     std::vector<Entry> running_;  // taken out by the drain under way (reused)
     Ticket nextTicket_ = 1;
+    double maxWaitSeconds_;
     bool draining_ = false;       // main thread only
     std::thread::id mainThread_;
 };
