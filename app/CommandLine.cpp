@@ -172,7 +172,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window, on simulated time");
     cli.add_option("--seed", o.seed, "Seed of all game randomness (0 to 18446744073709551615)")->check(CheckSeed);
     cli.add_option("--data-dir", o.dataDir,
-                   "User data folder (settings database, crash log); default: a fresh temporary folder")
+                   "User data folder (settings database, crash log, scheduled notifications); default: a fresh temporary folder")
         ->check(NonEmpty("a folder"));
     cli.add_option("--data-root", o.dataRoot, "Packaged data folder (default: the data/ folder of the build)")
         ->check(CLI::ExistingDirectory);

@@ -28,6 +28,7 @@
 #include "game/framework/CharModel.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/services/LocalSdk.h"
+#include "game/services/SdkAppEvents.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
 #include "game/session/GameSetup.h"
@@ -157,6 +158,7 @@ void Session::SetUp() {
             .answerStart = !(description_.script && RaisesSdkEvents(*description_.script))}));
         engine::GameObject* sdkHost = engine::GameObject::Create("ThirdSDK");
         engine::Object::DontDestroyOnLoad(sdkHost);
+        sdkHost->AddComponent<game::SdkAppEvents>();
         game::ThirdInit::inst().Init(sdkHost);
     }
 
