@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TemplateResource.h"
+#include "engine/services/MainThreadDispatcher.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UIPackage.h"
 #include "game/GameState.h"
@@ -31,6 +32,10 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/LocalNotifications.h"
+#include "game/services/LocalSdk.h"
+#include "game/services/ThirdInit.h"
+#include "game/services/ThirdSDK.h"
 #include "game/session/GameSetup.h"
 #include "game/session/Script.h"
 #include "game/session/Session.h"
@@ -98,6 +103,7 @@ public:
     }
 
     engine::Engine& engine() { return session_->engine(); }
+    const fs::path& root() const { return root_; }
 
 private:
     fs::path root_;
@@ -252,6 +258,43 @@ void RunScript(std::span<const std::uint8_t> input) {
     session::ReadScript(file.string(), error);
 }
 
+// --- The SDK layer ----------------------------------------------------------------------
+
+// A script whose sdk steps the local services raise, through the dispatcher, to the SDK
+// start-up, which reacts to each as the game does.
+void RunSdkScript(std::span<const std::uint8_t> input) {
+    const fs::path file = World().Write("fuzz-sdk-script.json", input);
+    std::string error;
+    const auto steps = session::ReadScript(file.string(), error);
+    if (!steps) return;
+    engine::Prefs::DeleteAll();
+    game::ResetGameState();
+    game::ThirdInit::inst().Init(nullptr);
+    auto* local = dynamic_cast<game::LocalSdk*>(&game::ThirdSDK::inst().backend());
+    if (!local) Abort("the SDK layer does not run on the local services");
+    for (const session::ScriptStep& step : *steps) {
+        if (step.op == session::ScriptStep::Op::Sdk) local->Raise(step.sdkEvent);
+    }
+    game::ThirdInit::inst().dispatcher()->Drain(0.0);
+    game::ResetGameState();
+}
+
+// The local notification service's file, as a later run reads it; then one schedule, which
+// writes it anew.
+void RunNotificationFile(std::span<const std::uint8_t> input) {
+    const fs::path folder = World().root() / "fuzz-user";
+    std::error_code ec;
+    fs::remove_all(folder, ec);  // and what an earlier input left beside it
+    fs::create_directories(folder, ec);
+    if (ec) Abort("cannot make " + folder.string());
+    World().Write(fs::path("fuzz-user") / game::LocalNotifications::kFileName, input);
+    game::LocalNotifications service(folder);
+    service.Load();
+    service.Schedule({.id = 0, .delaySeconds = 300, .title = "t", .text = "x"}, 1700000000.0);
+    game::LocalNotifications again(folder);
+    again.Load();
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
@@ -271,6 +314,8 @@ const std::vector<Target>& Targets() {
         {"physics_layers", {"data/bundle/physicsLayers.json"}, RunPhysicsLayers},
         {"stored_record", {}, RunStoredRecord},
         {"script", {}, RunScript},
+        {"sdk_script", {}, RunSdkScript},
+        {"notification_file", {}, RunNotificationFile},
     };
     return targets;
 }
