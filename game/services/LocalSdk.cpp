@@ -97,7 +97,9 @@ void LocalSdk::RunWorker() {
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
+        // Answers already promised are still given when stopping: a slot the dispatcher
+        // expects is never left empty.
+        if (jobs_.empty()) return;
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();

@@ -43,7 +43,7 @@ public:
     static constexpr std::string_view kOrganicReferrer = "utm_source=(not set)&utm_medium=organic";
 
     explicit LocalSdk(LocalSdkSettings settings = {});
-    // Stops the worker; answers it had not given are dropped.
+    // Stops the worker once it has given the answers already asked for.
     ~LocalSdk() override;
     LocalSdk(const LocalSdk&) = delete;
     LocalSdk& operator=(const LocalSdk&) = delete;

@@ -12,6 +12,8 @@ namespace game {
 namespace {
 
 std::unique_ptr<ThirdInit>& Slot() {
+    // The SDK layer's own slot is made first, so that at exit this one goes before it.
+    ThirdSDK::existing();
     static std::unique_ptr<ThirdInit> instance;
     return instance;
 }
@@ -33,7 +35,9 @@ ThirdInit& ThirdInit::inst() {
 void ThirdInit::ResetInstance() { Slot().reset(); }
 
 ThirdInit::~ThirdInit() {
-    for (const int id : sdkSubscriptions_) ThirdSDK::inst().Unsubscribe(id);
+    ThirdSDK* sdk = ThirdSDK::existing();
+    if (!sdk) return;
+    for (const int id : sdkSubscriptions_) sdk->Unsubscribe(id);
 }
 
 void ThirdInit::Init(engine::GameObject* gameObject) {

@@ -39,6 +39,8 @@ ThirdSDK& ThirdSDK::inst() {
     return *slot;
 }
 
+ThirdSDK* ThirdSDK::existing() { return Slot().get(); }
+
 void ThirdSDK::ResetInstance() { Slot().reset(); }
 
 ThirdSDK::ThirdSDK() : backend_(std::make_unique<LocalSdk>()), self_(std::make_shared<ThirdSDK*>(this)) {}

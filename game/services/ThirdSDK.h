@@ -30,6 +30,8 @@ public:
     using Handler = std::function<void(const SdkEvent&)>;
 
     static ThirdSDK& inst();
+    // The instance if one exists, without making one.
+    static ThirdSDK* existing();
     // Stops the services' threads and forgets the backend, the dispatcher, the subscribers
     // and the ignore list (the process-wide reset).
     static void ResetInstance();
