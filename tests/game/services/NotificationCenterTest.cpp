@@ -15,6 +15,8 @@
 #include "engine/storage/Prefs.h"
 #include "game/services/NotificationCenter.h"
 #include "game/services/NotificationTexts.h"
+#include "game/framework/TimeTool.h"
+#include "game/services/SdkAppEvents.h"
 #include "tests/game/services/SdkFixture.h"
 
 namespace game::test {
@@ -121,6 +123,24 @@ TEST_F(NotificationCenterTest, AStoredDayThatIsNotANumberCountsAsNeverAndIsRepla
         EXPECT_EQ(engine::Prefs::GetString(NotificationCenter::kLastFreeTipsKey),
                   std::to_string(static_cast<long long>(engine::WallClock::Now())));
     }
+}
+
+TEST_F(NotificationCenterTest, PauseAndQuitCheckTheReminderAndResumeTellsTheServices) {
+    SetControl("1");
+    engine::GameObject* host = InitOnHost();
+    host->AddComponent<SdkAppEvents>();
+    Frames(1);
+    Take();
+    engine_->QueuePause(true);
+    Frames(1);
+    EXPECT_EQ(Asked(), 1);
+    engine_->QueuePause(false);
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{R"(sdk {"call":"OnAppActive"})"}));
+    engine::WallClock::Advance(TimeTool::DAY_SECOND);
+    engine_->QueueQuit();
+    Frames(1);
+    EXPECT_EQ(Asked(), 1) << "a new day";
 }
 
 }  // namespace

@@ -76,5 +76,21 @@ TEST(SdkSessionTest, AScriptThatRaisesSdkEventsPlaysThePlatformAloneAndEachArriv
               (Lines{R"(24 msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"}));
 }
 
+TEST(SdkSessionTest, AnSdkStepInARunWithoutTheSdkLayerFailsNamingTheStep) {
+    SessionDescription d = Game();
+    d.startScenes = StartScenes::Named;
+    d.scene = "Preload";
+    d.script = std::vector<ScriptStep>(1);
+    d.scriptFile = "sdk.json";
+    (*d.script)[0].op = ScriptStep::Op::Sdk;
+    (*d.script)[0].text = R"({"do":"sdk","event":"referrer","referrer":"x"})";
+    Session game(std::move(d));
+    ASSERT_EQ(game.problem(), "");
+    ASSERT_NE(game.script(), nullptr);
+    game.script()->BeforeFrame(0.0);
+    EXPECT_EQ(game.script()->failure(),
+              R"(sdk.json: step 1 {"do":"sdk","event":"referrer","referrer":"x"}: the SDK layer has not been started)");
+}
+
 }  // namespace
 }  // namespace session
