@@ -30,7 +30,9 @@ if __name__ == "__main__":
 import json  # noqa: E402
 import xml.etree.ElementTree as ET  # noqa: E402
 
-from fontTools import subset  # noqa: E402
+import tempfile  # noqa: E402
+
+from fontTools import merge, subset  # noqa: E402
 from fontTools.ttLib import TTFont  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -41,17 +43,20 @@ SOURCE_DATA = os.path.join(ROOT, "data")
 NOTO = "/usr/share/fonts/truetype/noto"
 NOTO_CJK = "/usr/share/fonts/opentype/noto"
 
-# (packaged name, Debian file, face number in a collection)
+# (packaged name, Debian file, face number in a collection, font whose ASCII glyphs are
+# added). A text run is drawn in one font, so a script font must also hold the digits and
+# punctuation its texts mix in: Noto Sans Thai has none of them (Arabic and CJK have them).
 FONTS = [
-    ("NotoSans-Regular", f"{NOTO}/NotoSans-Regular.ttf", 0),
-    ("NotoSans-Bold", f"{NOTO}/NotoSans-Bold.ttf", 0),
-    ("NotoSansArabic-Regular", f"{NOTO}/NotoSansArabic-Regular.ttf", 0),
-    ("NotoSansArabic-Bold", f"{NOTO}/NotoSansArabic-Bold.ttf", 0),
-    ("NotoSansThai-Regular", f"{NOTO}/NotoSansThai-Regular.ttf", 0),
-    ("NotoSansThai-Bold", f"{NOTO}/NotoSansThai-Bold.ttf", 0),
-    ("NotoSansCJK-Regular", f"{NOTO_CJK}/NotoSansCJK-Regular.ttc", 2),
-    ("NotoSansCJK-Bold", f"{NOTO_CJK}/NotoSansCJK-Bold.ttc", 2),
+    ("NotoSans-Regular", f"{NOTO}/NotoSans-Regular.ttf", 0, None),
+    ("NotoSans-Bold", f"{NOTO}/NotoSans-Bold.ttf", 0, None),
+    ("NotoSansArabic-Regular", f"{NOTO}/NotoSansArabic-Regular.ttf", 0, None),
+    ("NotoSansArabic-Bold", f"{NOTO}/NotoSansArabic-Bold.ttf", 0, None),
+    ("NotoSansThai-Regular", f"{NOTO}/NotoSansThai-Regular.ttf", 0, f"{NOTO}/NotoSans-Regular.ttf"),
+    ("NotoSansThai-Bold", f"{NOTO}/NotoSansThai-Bold.ttf", 0, f"{NOTO}/NotoSans-Bold.ttf"),
+    ("NotoSansCJK-Regular", f"{NOTO_CJK}/NotoSansCJK-Regular.ttc", 2, None),
+    ("NotoSansCJK-Bold", f"{NOTO_CJK}/NotoSansCJK-Bold.ttc", 2, None),
 ]
+ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 
 
 def language_texts():
@@ -107,7 +112,23 @@ def characters():
     return "".join(sorted(chars))
 
 
-def subset_font(source, number, text, target):
+def subset_font(source, number, text, target, ascii_from=None):
+    font = cut(source, number, text)
+    created = font["head"].created  # the Debian font's own date
+    if ascii_from:
+        latin = cut(ascii_from, 0, ASCII)
+        with tempfile.TemporaryDirectory() as tmp:
+            paths = [os.path.join(tmp, "script.ttf"), os.path.join(tmp, "latin.ttf")]
+            font.save(paths[0])
+            latin.save(paths[1])
+            font = merge.Merger().merge(paths)  # the script font's glyphs win where both have one
+    # Fixed dates (the merge stamps the time of the run): the same bytes on every run.
+    font["head"].created = font["head"].modified = created
+    font.recalcTimestamp = False
+    font.save(target, reorderTables=True)
+
+
+def cut(source, number, text):
     options = subset.Options()
     options.layout_features = ["*"]     # every shaping feature (Arabic joining, Thai marks, kerning)
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
@@ -120,20 +141,19 @@ def subset_font(source, number, text, target):
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)
-    font["head"].modified = font["head"].created  # a fixed date: the same bytes on every run
-    font.save(target, reorderTables=True)
+    return font
 
 
 def main():
     text = characters()
     out_dir = os.path.join(DATA, "Fonts")
     os.makedirs(out_dir, exist_ok=True)
-    for name, source, number in FONTS:
+    for name, source, number, ascii_from in FONTS:
         if not os.path.exists(source):
             raise SystemExit(f"fonts.py: {source} is missing: install fonts-noto-core and fonts-noto-cjk (scripts/setup)")
         ext = ".otf" if source.endswith((".otf", ".ttc")) else ".ttf"
         target = os.path.join(out_dir, name + ext)
-        subset_font(source, number, text, target)
+        subset_font(source, number, text, target, ascii_from)
         print(f"{name}{ext}: {os.path.getsize(target) // 1024} KiB")
 
 
