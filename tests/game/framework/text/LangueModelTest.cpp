@@ -1,14 +1,19 @@
 // The language model: which language it starts in, the text direction it sets, loading
 // the code texts and the UI texts (missing files, repeated keys), translation with the
 // source text as fallback, and changing the language.
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/GComponent.h"
 #include "engine/ui/Translation.h"
+#include "engine/ui/UIPackage.h"
 #include "engine/ui/UIConfig.h"
 #include "game/framework/text/LangueModel.h"
 #include "LangueFixture.h"
@@ -177,6 +182,28 @@ TEST_F(LangueModelTest, UiTextsReplaceTheWholeTable) {
     LangueModel::inst().LoadUIText();
     EXPECT_EQ(TranslationTable::active().Find("old0c1", "n1"), nullptr);
     ASSERT_NE(TranslationTable::active().Find("cmn0c2", "n4"), nullptr);
+}
+
+TEST_F(LangueModelTest, UiTextsReachTheirOwnPackageOnly) {
+    // Two packages whose items and elements share ids: a name holds the package id too.
+    std::filesystem::create_directories(root_ / "UI");
+    for (auto [file, id, text] : {std::tuple{"A", "pka", "one"}, std::tuple{"B", "pkb", "uno"}}) {
+        std::ofstream(root_ / "UI" / (std::string(file) + ".json"))
+            << R"({"id": ")" << id << R"(", "name": ")" << file
+            << R"(", "items": [{"id": "c1", "type": "component", "name": "Card", "size": [200, 50],
+                  "children": [{"type": "text", "id": "n1", "name": "label", "size": [200, 50], "text": ")"
+            << text << R"("}]}]})";
+    }
+    WriteLangue("en_US_ui", R"(<resources><string name="pkac1-n1">ONE</string></resources>)");
+    LangueModel::inst().LoadUIText();
+    ASSERT_NE(engine::ui::UIPackage::AddPackage("UI/A"), nullptr);
+    ASSERT_NE(engine::ui::UIPackage::AddPackage("UI/B"), nullptr);
+    auto a = engine::ui::UIPackage::CreateObject("A", "Card");
+    auto b = engine::ui::UIPackage::CreateObject("B", "Card");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->asCom()->GetChild("label")->text(), "ONE");
+    EXPECT_EQ(b->asCom()->GetChild("label")->text(), "uno");
+    engine::ui::UIPackage::RemoveAllPackages();
 }
 
 TEST_F(LangueModelTest, BrokenFileLoadsNothingAndSaysWhere) {
