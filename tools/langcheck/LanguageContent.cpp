@@ -15,6 +15,7 @@
 #include "engine/ui/UIPackage.h"
 #include "game/framework/text/GameText.h"
 #include "game/framework/text/LangueCode.h"
+#include "game/framework/text/LangueDef.h"
 #include "game/framework/text/LangueFile.h"
 #include "game/framework/text/LangueTool.h"
 #include "tools/langcheck/TextFields.h"
@@ -204,6 +205,17 @@ LanguageReport CheckLanguages(const fs::path& langueDir) {
             }
     }
     Install(std::string(game::LangueCode::en_US), std::nullopt);
+    // The languages' own names, in the language list and on the settings window's bar.
+    for (std::string_view code : game::kOfferedLangues) {
+        const std::string name = game::LangueDef::GetLangueName(code);
+        for (const CodeTextField field : {CodeTextField{"", "Lobby", "LangueRender", "txtLangue", {}},
+                                          CodeTextField{"", "Lobby", "LangueBar", "txtLangue", {}}}) {
+            const std::optional<FieldFit> fit = MeasureCodeText(field, name);
+            if (!fit) continue;
+            ++report.measured;
+            if (!fit->fits()) fault("game/framework/text/LangueDef.cpp", fmt::format("{} is {}", Quoted(name), Overflow(*fit)));
+        }
+    }
     engine::ui::TranslationTable::active().Clear();
     return report;
 }
