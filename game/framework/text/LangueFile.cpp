@@ -80,6 +80,15 @@ LangueFileRead ReadLangueFile(LangueFileKind kind, const pugi::xml_document& doc
         std::string text = node.text().as_string();
         if (text.empty() && !key.empty()) problem(line, fmt::format("{} \"{}\" has an empty text", rules.attribute, key));
 
+        // A UI text needs a name that says where it goes; without one it is no entry at all.
+        if (kind == LangueFileKind::UiText) {
+            if (!keyAttribute) continue;
+            std::string_view item, element;
+            if (!SplitUiTextName(key, item, element) || item.empty() || element.empty()) {
+                problem(line, fmt::format("name \"{}\" is not <package id><item id>-<element id>", key));
+                continue;
+            }
+        }
         if (seen.contains(key)) {
             problem(line, fmt::format("{} \"{}\" is repeated; the entries from here on are not read",
                                       rules.attribute, key));
@@ -87,14 +96,6 @@ LangueFileRead ReadLangueFile(LangueFileKind kind, const pugi::xml_document& doc
             break;
         }
         seen.insert(key);
-        if (kind == LangueFileKind::UiText && keyAttribute) {
-            std::string_view item, element;
-            if (!SplitUiTextName(key, item, element) || item.empty() || element.empty()) {
-                problem(line, fmt::format("name \"{}\" is not <package id><item id>-<element id>", key));
-                continue;
-            }
-        }
-        if (kind == LangueFileKind::UiText && !keyAttribute) continue;
         read.entries.push_back({key, std::move(text), line});
     }
     return read;

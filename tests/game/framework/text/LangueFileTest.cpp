@@ -54,6 +54,18 @@ TEST(LangueFileTest, EachFaultIsNamedWithFileAndLine) {
     }
 }
 
+TEST(LangueFileTest, NamelessUiTextsAreNoEntriesAndSoNeverRepeat) {
+    LangueFileRead read = ReadLangueFileBytes(
+        LangueFileKind::UiText,
+        "<resources><string>x</string><string name=\"a-1\">y</string><string>z</string>"
+        "<string name=\"a-2\">w</string></resources>",
+        "f.xml");
+    ASSERT_EQ(read.problems.size(), 2u);
+    EXPECT_FALSE(read.stoppedAtRepeat);
+    ASSERT_EQ(read.entries.size(), 2u);
+    EXPECT_EQ(read.entries[1].key, "a-2");
+}
+
 TEST(LangueFileTest, WellMadeFileReadsInOrderWithTextAsWritten) {
     LangueFileRead read = ReadLangueFileBytes(LangueFileKind::CodeText, R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- translators' note -->
