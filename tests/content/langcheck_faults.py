@@ -31,9 +31,10 @@ def main():
     fr_code = replace(fr_code, '"Level {0}">Level {0}<', '"Level {0}">Niveau<')        # {0} lost
     fr_code = replace(fr_code, ">{0}[br]is open now!<", ">{0} est ouvert[br][br]<")    # [br] added
     fr_code = replace(fr_code, '"Player">Player<', '"Player">Joueur extraordinairement rapide<')  # too wide
+    fr_code = replace(fr_code, ">Sign-in failed.<", ">Echec de connexion \U0001F600<")  # a glyph no font has (the other texts stay in ASCII, which every packaged font set holds)
     fr_ui = ui
-    fr_ui = replace(fr_ui, ">Tap to start!<", ">Touchez l'écran pour faire partir votre pneu tout de suite !<")
-    fr_ui = replace(fr_ui, "[color=#F08C00]100[/color] coins!", "[color=#F08C00]100 pièces !")  # [/color] lost
+    fr_ui = replace(fr_ui, ">Tap to start!<", ">Touchez l'ecran pour faire partir votre pneu tout de suite !<")
+    fr_ui = replace(fr_ui, "[color=#F08C00]100[/color] coins!", "[color=#F08C00]100 pieces !")  # [/color] lost
 
     # Patterns of the lines expected, one each (line numbers follow en_US's layout).
     expected = [
@@ -43,9 +44,10 @@ def main():
         r'Langue/fr_code\.xml: line \d+: "\{0\} est ouvert\[br\]\[br\]": added \[br\] of "\{0\}\[br\]已经开启！"$',
         r'Langue/fr_code\.xml: "Joueur extraordinairement rapide" is \d+ px wide in a field 370 px wide \(Lobby FinishRankingItem/name1\)$',
         r'Langue/fr_code\.xml: "Joueur extraordinairement rapide" is \d+ px wide in a field 170 px wide \(Lobby Rankings/ranking1\)$',
-        r"Langue/fr_ui\.xml: line \d+: \"Touchez l'écran .*\" is \d+ px high in a field 60 px high \(Lobby GameMain/txtStartClick\)$",
+        r"Langue/fr_ui\.xml: line \d+: \"Touchez l'ecran .*\" is \d+ px high in a field 60 px high \(Lobby GameMain/txtStartClick\)$",
         r'Langue/fr_ui\.xml: line \d+: "Sign in to keep .*": lost \[/color\] of "Sign in to keep .*"$',
         r"Langue/de_ui\.xml: missing \(en_US has it\)$",
+        r'Langue/fr_code\.xml: line \d+: "Echec de connexion .+" has U\+1F600 .+, which no packaged font holds',
     ]
     with tempfile.TemporaryDirectory() as langue:
         for name in ("en_US_code.xml", "en_US_ui.xml"):

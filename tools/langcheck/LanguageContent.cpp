@@ -18,6 +18,7 @@
 #include "game/framework/text/LangueDef.h"
 #include "game/framework/text/LangueFile.h"
 #include "game/framework/text/LangueTool.h"
+#include "tools/langcheck/GlyphCoverage.h"
 #include "tools/langcheck/TextFields.h"
 
 namespace langcheck {
@@ -114,7 +115,7 @@ void Install(const std::string& code, const std::optional<LanguageFile>& ui) {
 
 }  // namespace
 
-LanguageReport CheckLanguages(const fs::path& langueDir) {
+LanguageReport CheckLanguages(const fs::path& langueDir, const fs::path& fontsDir) {
     LanguageReport report;
     auto fault = [&](const std::string& file, const std::string& what) { report.faults.push_back(file + ": " + what); };
     for (const char* package : {"UI/Preload", "UI/Common", "UI/Lobby", "UI/Preview"})
@@ -135,6 +136,9 @@ LanguageReport CheckLanguages(const fs::path& langueDir) {
     }
     for (const game::LangueEntry& e : enCode->entries)
         if (!sources.contains(e.key)) fault(enCode->file, fmt::format("{} is not a text of the game's code", Quoted(e.key)));
+
+    const GlyphCoverage coverage(fontsDir);
+    if (coverage.fontCount() == 0) fault(fontsDir.string(), "no packaged font: texts cannot be checked for missing characters");
 
     std::vector<std::string> codes;
     for (std::string_view code : game::kOfferedLangues) {
@@ -167,6 +171,16 @@ LanguageReport CheckLanguages(const fs::path& langueDir) {
                     fault((*file)->file, fmt::format("line {}: {}: {} of {}", e.line, Quoted(e.text), change, Quoted(from)));
             }
         }
+
+        if (coverage.fontCount() > 0)
+            for (const std::optional<LanguageFile>* file : {&codeFile, &uiFile}) {
+                if (!*file) continue;
+                for (const game::LangueEntry& e : (*file)->entries)
+                    for (const std::string& missing : coverage.Missing(e.text))
+                        fault((*file)->file, fmt::format("line {}: {} has {}, which no packaged font holds "
+                                                         "(python3 tools/content/build.py makes the fonts again)",
+                                                         e.line, Quoted(e.text), missing));
+            }
 
         Install(code, uiFile);
         if (uiFile)

@@ -1,8 +1,8 @@
 #pragma once
 // The language content check: every language holds the entries of en_US (no more, no
 // fewer), keeps each placeholder ({0}, {1}) and markup tag ([br], [color=...]) of the text
-// it translates, and fits its fields at the design size with the packaged fonts. en_US
-// itself holds every text the game's code shows.
+// it translates, fits its fields at the design size with the packaged fonts, and uses
+// only characters those fonts hold. en_US itself holds every text the game's code shows.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +16,8 @@ struct LanguageReport {
 };
 
 // `langueDir` holds the language files; the UI packages and fonts come from the resource
-// root (the packaged data), which must be set up with the UI library's text measurer.
-LanguageReport CheckLanguages(const std::filesystem::path& langueDir);
+// root (the packaged data), which must be set up with the UI library's text measurer;
+// `fontsDir` holds the packaged fonts.
+LanguageReport CheckLanguages(const std::filesystem::path& langueDir, const std::filesystem::path& fontsDir);
 
 }  // namespace langcheck

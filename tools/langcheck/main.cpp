@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     engine::ui::UIConfig::SetTextMeasurer(std::make_shared<engine::TtfTextMeasurer>(fonts));
     engine::ui::UIConfig::SetUBBParser(std::make_shared<game::MyUBBParser>());
 
-    const langcheck::LanguageReport report = langcheck::CheckLanguages(langueDir);
+    const langcheck::LanguageReport report = langcheck::CheckLanguages(langueDir, dataRoot + "/Fonts");
     for (const std::string& fault : report.faults) std::cout << fault << "\n";
     if (report.faults.empty())
         std::cout << "languages ok: " << report.languages << " languages, " << report.measured << " texts measured\n";
