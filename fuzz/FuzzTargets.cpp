@@ -24,11 +24,14 @@
 #include "engine/resources/TemplateResource.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Translation.h"
 #include "engine/ui/UIPackage.h"
 #include "game/GameState.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/DailyDataModel.h"
 #include "game/framework/LevelLoop.h"
+#include "game/framework/text/GameText.h"
+#include "game/framework/text/LangueModel.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/ToolsModel.h"
@@ -220,6 +223,35 @@ void RunPhysicsLayers(std::span<const std::uint8_t> input) {
     session::MakePhysicsWorld(problem);
 }
 
+// The code texts of a language, as the start-up loads them, then a text looked up and
+// filled in as the race window does.
+void RunLangueCode(std::span<const std::uint8_t> input) {
+    World().Write("Langue/en_US_code.xml", input);
+    game::ResetGameState();
+    game::LangueModel& model = game::LangueModel::inst();
+    model.LoadLangueText();
+    const std::string args[] = {"7", "Ava"};
+    game::FormatText(model.Translation("Level {0}"), args);
+    for (const auto& [source, text] : model.dicCodeText()) game::FormatText(text, args);
+}
+
+// The UI texts of a language, installed as the start-up does, then every component of
+// the shipped packages built with them.
+void RunLangueUi(std::span<const std::uint8_t> input) {
+    World().Write("Langue/en_US_ui.xml", input);
+    game::ResetGameState();
+    game::LangueModel::inst().LoadUIText();
+    for (const char* path : {"UI/Common", "UI/Lobby"}) {
+        const engine::ui::UIPackage* package = engine::ui::UIPackage::AddPackage(path);
+        if (!package) continue;
+        for (const auto& item : package->items())
+            if (item->type == engine::ui::PackageItemType::Component)
+                engine::ui::UIPackage::CreateObject(package->name(), item->name);
+    }
+    engine::ui::UIPackage::RemoveAllPackages();
+    engine::ui::TranslationTable::active().Clear();
+}
+
 // --- Stored settings and scripts ---------------------------------------------------------
 
 // A text record in the stored settings: the first byte picks the record, the rest is its
@@ -312,6 +344,8 @@ const std::vector<Target>& Targets() {
           "tests/engine/ui/data/UI", "tests/game/ui/data/UI", "tests/game/framework/data/UI"},
          RunUiPackage},
         {"physics_layers", {"data/bundle/physicsLayers.json"}, RunPhysicsLayers},
+        {"langue_code", {"data/Langue", "tests/tools/data/langue_code"}, RunLangueCode},
+        {"langue_ui", {"data/Langue", "tests/tools/data/langue_ui"}, RunLangueUi},
         {"stored_record", {}, RunStoredRecord},
         {"script", {}, RunScript},
         {"sdk_script", {}, RunSdkScript},

@@ -5,6 +5,7 @@
 #include "game/framework/Message.h"
 #include "game/framework/SettingModel.h"
 #include "game/framework/TimeManager.h"
+#include "game/framework/text/LangueModel.h"
 #include "game/WinTool.h"
 #include "game/framework/WindowExtend.h"
 #include "game/framework/WindowManager.h"
@@ -20,6 +21,7 @@ namespace game {
 void ResetGameState() {
     CharModel::ResetInstance();
     SettingModel::ResetInstance();
+    LangueModel::ResetInstance();
     DailyDataModel::ResetInstance();
     RacingWheelModel::ResetInstance();
     ToolsModel::ResetInstance();

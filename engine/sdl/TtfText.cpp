@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <SDL_ttf.h>
 
@@ -83,6 +85,25 @@ std::string SystemFont(std::string_view fileName) {
     return {};
 }
 
+// Logs, once per font, that a system font stands in for a packaged one.
+void NoteSystemFont(std::string_view packaged, const std::string& system) {
+    static std::vector<std::string> told;  // the packaged paths already logged
+    if (std::find(told.begin(), told.end(), packaged) != told.end()) return;
+    told.emplace_back(packaged);
+    Log::Infof("text: no packaged font {}; using the system's {}", packaged, system);
+}
+
+// The packaged font data/Fonts/<fileName>.ttf|.otf|.ttc, else the system's font of that
+// name (logged once per name: the packaged fonts are what the game ships with).
+std::string PackagedOrSystemFont(std::string_view fileName) {
+    const std::string packagedPath = "Fonts/" + std::string(fileName);
+    fs::path packaged = Resources::Locate(packagedPath, kFontExtensions);
+    if (!packaged.empty()) return packaged.string();
+    std::string system = SystemFont(fileName);
+    if (!system.empty()) NoteSystemFont(packagedPath, system);
+    return system;
+}
+
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 
 }  // namespace
@@ -108,9 +129,12 @@ std::string TtfFonts::ResolveFile(std::string_view font, bool bold) {
         if (!packaged.empty()) return packaged.string();
         const std::string name = fs::path(font).filename().string();
         std::string system = SystemFont(name);
-        if (!system.empty()) return system;
+        if (!system.empty()) {
+            NoteSystemFont(font, system);
+            return system;
+        }
     }
-    std::string fallback = SystemFont(bold ? "NotoSans-Bold" : "NotoSans-Regular");
+    std::string fallback = PackagedOrSystemFont(bold ? "NotoSans-Bold" : "NotoSans-Regular");
     if (fallback.empty()) fallback = SystemFont(bold ? "DejaVuSans-Bold" : "DejaVuSans");
     return fallback;
 }
@@ -140,8 +164,22 @@ TTF_Font* TtfFonts::Get(std::string_view font, int pixelSize, bool bold, bool it
     bool boldFile = file.find("Bold") != std::string::npos;
     const ScriptFont& sf = kScriptFonts[static_cast<std::size_t>(script)];
     if (entry.handle && script != Script::Latin && !TTF_GlyphIsProvided32(entry.handle, first)) {
-        const std::string other = SystemFont(bold ? sf.bold : sf.regular);
-        if (TTF_Font* f = other.empty() ? nullptr : TTF_OpenFont(other.c_str(), pixelSize)) {
+        const char* name = bold ? sf.bold : sf.regular;
+        TTF_Font* f = nullptr;
+        const std::string other = PackagedOrSystemFont(name);
+        if (!other.empty()) f = TTF_OpenFont(other.c_str(), pixelSize);
+        // A packaged font holds only the glyphs of the game's texts: a text from elsewhere
+        // (a name typed by the player) is drawn from the full system font.
+        if (f && !TTF_GlyphIsProvided32(f, first)) {
+            const std::string full = SystemFont(name);
+            if (!full.empty() && full != other) {
+                if (TTF_Font* g = TTF_OpenFont(full.c_str(), pixelSize)) {
+                    TTF_CloseFont(f);
+                    f = g;
+                }
+            }
+        }
+        if (f) {
             TTF_CloseFont(entry.handle);
             entry.handle = f;
             boldFile = bold;

@@ -2,7 +2,8 @@
 // TrueType text through SDL2_ttf for window runs: fonts opened once per (file, pixel size,
 // style, direction), found by resource path under the packaged data (Fonts/NotoSans-Bold ->
 // data/Fonts/NotoSans-Bold.ttf) or else among the system's Noto fonts; text whose script
-// the font lacks (Arabic, Hebrew, Thai, CJK) falls back to the matching Noto family.
+// the font lacks (Arabic, Hebrew, Thai, CJK) falls back to the matching Noto family, the
+// packaged one (data/Fonts, cut down to the game's texts) before the system's.
 // TtfTextMeasurer plugs the same fonts into UI layout, so layout matches drawing.
 #include <cstdint>
 #include <memory>

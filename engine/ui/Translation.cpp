@@ -1,5 +1,8 @@
 #include "engine/ui/Translation.h"
 
+#include "engine/ui/PackageItem.h"
+#include "engine/ui/UIPackage.h"
+
 namespace engine::ui {
 
 void TranslationTable::Set(std::string itemId, std::string elementId, std::string text) {
@@ -24,6 +27,10 @@ int TranslationTable::LoadXml(const pugi::xml_document& doc) {
         ++count;
     }
     return count;
+}
+
+std::string TranslationTable::ItemKey(const PackageItem& item) {
+    return item.owner ? item.owner->id() + item.id : item.id;
 }
 
 TranslationTable& TranslationTable::active() {

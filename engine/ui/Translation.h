@@ -1,5 +1,6 @@
 #pragma once
-// The translation table of package texts: package item id -> element id -> text. Applied
+// The translation table of package texts: package id + item id ("lby0c35") -> element id
+// -> text. Applied
 // when components are built (text fields, and titles of buttons and labels), so a
 // language change takes effect for components built afterwards.
 #include <map>
@@ -10,6 +11,8 @@
 
 namespace engine::ui {
 
+struct PackageItem;
+
 class TranslationTable {
 public:
     void Set(std::string itemId, std::string elementId, std::string text);
@@ -17,9 +20,12 @@ public:
     const std::string* Find(std::string_view itemId, std::string_view elementId) const;
     void Clear() { texts_.clear(); }
     bool empty() const { return texts_.empty(); }
-    // Reads <string name="itemId-elementId">text</string> children of the root (split at
+    // Reads <string name="itemKey-elementId">text</string> children of the root (split at
     // the first hyphen); returns the number of entries read.
     int LoadXml(const pugi::xml_document& doc);
+
+    // The key of a package item in the table: its package's id and its own ("lby0c35").
+    static std::string ItemKey(const PackageItem& item);
 
     // The table applied by the factory.
     static TranslationTable& active();

@@ -215,11 +215,14 @@ std::unique_ptr<GObject> BuildComponent(const PackageItem& item) {
     }
     for (const ElementDesc& e : desc.children) com->AddChild(BuildElement(item, e));
     // Translated texts replace the designed ones before gears take their defaults.
+    // Item ids repeat across packages, so the table is keyed by package id + item id.
     const TranslationTable& strings = TranslationTable::active();
-    if (!strings.empty())
+    if (!strings.empty()) {
+        const std::string itemKey = TranslationTable::ItemKey(item);
         for (const ElementDesc& e : desc.children)
-            if (const std::string* text = strings.Find(item.id, e.id))
+            if (const std::string* text = strings.Find(itemKey, e.id))
                 if (GObject* child = com->GetChildById(e.id)) child->SetText(*text);
+    }
     for (const ElementDesc& e : desc.children) {
         GObject* child = com->GetChildById(e.id);
         for (const RelationDesc& r : e.relations) {

@@ -49,6 +49,7 @@ struct Content {
     std::map<std::string, Json> files;        // resource path -> JSON
     std::map<std::string, std::string> texts;  // resource path -> file text, written after `files`
     std::vector<std::string> removed;          // resource paths of shipped files to leave out
+    std::map<std::string, std::string> raw;    // file path (with extension) -> bytes
 
     Content() {
         files["bundle/levelLoop"] = {{"min", 2}, {"max", 3}};
@@ -135,12 +136,40 @@ protected:
             std::ofstream(file, std::ios::binary) << text;
         }
         for (const std::string& path : content.removed) fs::remove(dir_ / (path + ".json"));
+        for (const auto& [path, bytes] : content.raw) {
+            fs::create_directories((dir_ / path).parent_path());
+            std::ofstream(dir_ / path, std::ios::binary) << bytes;
+        }
         return validate::ValidateContent(dir_);
     }
 
     fs::path dir_;
     static inline int counter_ = 0;
 };
+
+TEST_F(ContentValidatorTest, LanguageFilesAreReadAsTheGameReadsThem) {
+    Content content;
+    content.raw["Langue/en_US_code.xml"] =
+        "<langue>\n<text original=\"Player\">P</text>\n<text original=\"Player\">Q</text>\n</langue>";
+    content.raw["Langue/en_US_ui.xml"] =
+        "<resources>\n<string name=\"cmn0c2-n4\">OK</string>\n<string name=\"cmn0c2-n99\">x</string>\n</resources>";
+    content.raw["Langue/xx_code.xml"] = "<langue><text original=\"MAX\">MAX</text></langue>";
+    content.raw["Langue/notes.xml"] = "<notes/>";
+    const validate::ValidationReport report = Validate(content);
+    EXPECT_THAT(report.faults, Contains(StartsWith("Langue/en_US_code.xml: line 3: original \"Player\" is repeated")));
+    EXPECT_THAT(report.faults,
+                Contains("Langue/en_US_ui.xml: line 3: name \"cmn0c2-n99\" is not a text of a UI package"));
+    EXPECT_THAT(report.faults, Contains("Langue/xx_code.xml: \"xx\" is not a language the game offers"));
+    EXPECT_THAT(report.faults, Contains(HasSubstr("Langue/notes.xml: not a language file")));
+    EXPECT_EQ(report.faults.size(), 4u) << ::testing::PrintToString(report.faults);
+    EXPECT_EQ(report.languageFiles, 3);
+
+    fs::remove_all(dir_);
+    Content french;
+    french.raw["Langue/fr_code.xml"] = "<langue><text original=\"MAX\">MAX</text></langue>";
+    EXPECT_THAT(Validate(french).faults,
+                AllOf(Contains(HasSubstr("Langue/en_US_code.xml: missing")), Contains(HasSubstr("Langue/en_US_ui.xml: missing"))));
+}
 
 TEST_F(ContentValidatorTest, TheSmallRaceIsClean) {
     const validate::ValidationReport report = Validate(Content());

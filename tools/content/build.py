@@ -40,7 +40,7 @@ MANIFEST = "generated-files.txt"
 # The python generators. Each owns the files it writes; none reads another's output, so
 # they run side by side.
 GENERATORS = ["scene_meshes.py", "scene_textures.py", "scene_music.py", "scene_prefabs.py",
-              "scene_elements.py", "make_track.py"]
+              "scene_elements.py", "make_track.py", "fonts.py"]
 
 AI_RECORDER = "build/tools/airecord/roll_airecord"
 AI_FILES = [f"LevelData/Ai/{n}_1.json" for n in range(1, 50)]

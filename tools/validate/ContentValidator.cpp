@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "game/session/Session.h"
 #include "tools/validate/CheckContext.h"
+#include "tools/validate/LanguageChecks.h"
 #include "tools/validate/ModelChecks.h"
 #include "tools/validate/ResourceChecks.h"
 #include "tools/validate/TrackChecks.h"
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 std::string ValidationReport::Summary() const {
     const std::string checked =
         fmt::format("{} templates, {} scenes, {} materials/meshes/animators, {} track pieces, {} whole tracks, "
-                    "{} levels, {} AI paths, {} skins, {} UI packages",
-                    templates, scenes, resources, pieces, wholeTracks, levels, aiPaths, skins, uiPackages);
+                    "{} levels, {} AI paths, {} skins, {} UI packages, {} language files",
+                    templates, scenes, resources, pieces, wholeTracks, levels, aiPaths, skins, uiPackages,
+                    languageFiles);
     if (ok()) return "content ok: " + checked;
     return fmt::format("{} problem{} in the content ({} checked)", faults.size(), faults.size() == 1 ? "" : "s",
                        checked);
@@ -90,6 +92,7 @@ ValidationReport ValidateContent(const fs::path& dataRoot) {
         CheckLevels(context, lists, model);
         CheckAiPaths(context);
         CheckUiPackages(context);
+        CheckLanguageFiles(context);
     }
     report.faults = faults.lines();
     return report;

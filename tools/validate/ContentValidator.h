@@ -3,7 +3,7 @@
 // template and scene through the engine's template parser (all engine and game components
 // registered), materials, meshes and animator controllers, the race tuning files, the skin
 // catalogue and its wheel templates, the track pieces and level files, and the recorded AI
-// paths. Each problem is one line "FILE: position: problem".
+// paths, the language files. Each problem is one line "FILE: position: problem".
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@ struct ValidationReport {
     int aiPaths = 0;
     int skins = 0;
     int uiPackages = 0;
+    int languageFiles = 0;
 
     bool ok() const { return faults.empty(); }
     // One line: "content ok: 40 templates, 2 scenes, ..." or "N problems in ...".

@@ -53,9 +53,9 @@ TEST_F(UiTest, TranslationAppliesToComponentsBuiltAfterwards) {
     auto before = NewMain();
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(R"(<resources>
-        <string name="c3-n2">Niveau 1</string>
-        <string name="c3-n3">Partir</string>
-        <string name="c1-n2">D'accord</string>
+        <string name="smp1c3-n2">Niveau 1</string>
+        <string name="smp1c3-n3">Partir</string>
+        <string name="smp1c1-n2">D'accord</string>
         <string name="nohyphen">x</string>
       </resources>)"));
     EXPECT_EQ(TranslationTable::active().LoadXml(doc), 3);
