@@ -1,9 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -16,6 +18,15 @@ std::uint32_t Le32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
+
+std::uint64_t Le64(const unsigned char* p) {
+    return static_cast<std::uint64_t>(Le32(p)) | (static_cast<std::uint64_t>(Le32(p + 4)) << 32);
+}
+
+// An Ogg page starts with "OggS" and stream structure version 0; its header is 27 bytes,
+// then the segment table.
+constexpr std::size_t kOggHeader = 27;
+bool IsOggPage(const unsigned char* p) { return std::memcmp(p, "OggS", 4) == 0 && p[4] == 0; }
 
 }  // namespace
 
@@ -32,6 +43,7 @@ std::shared_ptr<const AudioClip> ResourceTraits<AudioClip>::Read(const std::file
     clip->path = path;
     clip->file = file;
     if (file.extension() == ".wav") clip->length = WavLengthSeconds(file);
+    if (file.extension() == ".ogg") clip->length = OggVorbisLengthSeconds(file);
     return clip;
 }
 
@@ -56,6 +68,42 @@ float WavLengthSeconds(const std::filesystem::path& file) {
         } else {
             in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
         }
+    }
+    return 0.0f;
+}
+
+float OggVorbisLengthSeconds(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    // The first page holds only the identification header: "\x01vorbis", version (4 bytes),
+    // channels (1), sample rate (4, little-endian), ...
+    unsigned char first[kOggHeader + 1 + 16];
+    if (!in.read(reinterpret_cast<char*>(first), sizeof first)) return 0.0f;
+    if (!IsOggPage(first) || first[26] != 1) return 0.0f;  // one segment: the header packet
+    const unsigned char* id = first + kOggHeader + 1;
+    if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return 0.0f;
+    const std::uint32_t rate = Le32(id + 12);
+    if (rate == 0) return 0.0f;
+
+    // The last page's granule position is the stream's sample count. Pages are at most
+    // 65307 bytes, so the last one starts within that distance of the end.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff tail = std::min<std::streamoff>(size, 65307 + kOggHeader);
+    std::vector<unsigned char> buf(static_cast<std::size_t>(tail));
+    in.seekg(size - tail);
+    if (!in.read(reinterpret_cast<char*>(buf.data()), tail)) return 0.0f;
+    // Walk back page by page: a page counts only where it ends exactly at the end of the
+    // file or at the start of the page after it, so a stray "OggS" in packet data is passed.
+    std::size_t end = buf.size();
+    for (std::size_t i = end >= kOggHeader ? end - kOggHeader + 1 : 0; i-- > 0;) {
+        const unsigned char* page = buf.data() + i;
+        if (!IsOggPage(page) || i + kOggHeader + page[26] > end) continue;
+        std::size_t length = kOggHeader + page[26];
+        for (unsigned s = 0; s < page[26]; ++s) length += page[kOggHeader + s];
+        if (i + length != end) continue;
+        const std::uint64_t granule = Le64(page + 6);
+        if (granule != ~std::uint64_t{0}) return static_cast<float>(static_cast<double>(granule) / rate);
+        end = i;  // no packet ends on this page: the one before it tells
     }
     return 0.0f;
 }

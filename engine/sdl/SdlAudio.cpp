@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include <SDL.h>
@@ -29,14 +31,17 @@ int MixerVolume(float volume) {
 }  // namespace
 
 void SdlAudio::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlAudio::MusicFree::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 
 SdlAudio::SdlAudio() = default;
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        // Channels read the chunks: silence them before the chunks go.
+        // Channels read the chunks, the stream its bytes: silence them before those go.
         Mix_HaltChannel(-1);
+        StopMusic();
         chunks_.clear();
+        musicFiles_.clear();
         Mix_CloseAudio();
         Mix_Quit();
     }
@@ -79,6 +84,42 @@ Mix_Chunk* SdlAudio::Load(const AudioClip& clip) {
     return it->second.get();
 }
 
+const std::vector<unsigned char>& SdlAudio::MusicBytes(const AudioClip& clip) {
+    auto it = musicFiles_.find(clip.path);
+    if (it != musicFiles_.end()) return it->second;
+    std::vector<unsigned char> bytes;
+    std::ifstream in(clip.file, std::ios::binary);
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) bytes.clear();
+    if (bytes.empty()) Log::Warnf("cannot read audio clip '{}' ({})", clip.path, clip.file.string());
+    return musicFiles_.emplace(clip.path, std::move(bytes)).first->second;
+}
+
+void SdlAudio::StopMusic() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    music_.reset();
+}
+
+void SdlAudio::PlayMusic(VoiceId voice, const AudioClip& clip, bool loop, float volume) {
+    StopMusic();  // one stream at a time: the newest takes it
+    const std::vector<unsigned char>& bytes = MusicBytes(clip);
+    if (bytes.empty()) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Music music(rw ? Mix_LoadMUS_RW(rw, 1) : nullptr);  // the stream closes `rw`
+    if (!music) {
+        Log::Warnf("cannot decode audio clip '{}' ({}): {}", clip.path, clip.file.string(), Mix_GetError());
+        return;
+    }
+    Mix_VolumeMusic(MixerVolume(volume));
+    if (Mix_PlayMusic(music.get(), loop ? -1 : 1) != 0) {
+        Log::Warnf("cannot play audio clip '{}': {}", clip.path, Mix_GetError());
+        return;
+    }
+    music_ = std::move(music);
+    musicVoice_ = voice;
+}
+
 int SdlAudio::TakeChannel(AudioChannel group) {
     const int tag = TagOf(group);
     int channel = Mix_GroupAvailable(tag);
@@ -103,6 +144,7 @@ int SdlAudio::ChannelOf(VoiceId voice) const {
 }
 
 void SdlAudio::Release(VoiceId voice) {
+    if (HoldsMusic(voice)) StopMusic();
     const int channel = ChannelOf(voice);
     if (channel >= 0) {
         Mix_HaltChannel(channel);
@@ -115,6 +157,10 @@ void SdlAudio::Play(VoiceId voice, AudioChannel channel, const AudioClip& clip, 
     trace_.Play(voice, channel, clip, loop, volume);
     if (!open_) return;
     Release(voice);  // a voice plays one clip: the new one replaces it
+    if (channel == AudioChannel::Music) {
+        PlayMusic(voice, clip, loop, volume);
+        return;
+    }
     Mix_Chunk* chunk = Load(clip);
     if (!chunk) return;
     const int c = TakeChannel(channel);
@@ -144,24 +190,28 @@ void SdlAudio::Stop(VoiceId voice) {
 
 void SdlAudio::Pause(VoiceId voice) {
     trace_.Pause(voice);
+    if (open_ && HoldsMusic(voice)) Mix_PauseMusic();
     const int c = open_ ? ChannelOf(voice) : -1;
     if (c >= 0) Mix_Pause(c);
 }
 
 void SdlAudio::Resume(VoiceId voice) {
     trace_.Resume(voice);
+    if (open_ && HoldsMusic(voice)) Mix_ResumeMusic();
     const int c = open_ ? ChannelOf(voice) : -1;
     if (c >= 0) Mix_Resume(c);
 }
 
 void SdlAudio::SetVolume(VoiceId voice, float volume) {
     trace_.SetVolume(voice, volume);
+    if (open_ && HoldsMusic(voice)) Mix_VolumeMusic(MixerVolume(volume));
     const int c = open_ ? ChannelOf(voice) : -1;
     if (c >= 0) Mix_Volume(c, MixerVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(VoiceId voice) const {
     if (!open_) return trace_.IsPlaying(voice);
+    if (HoldsMusic(voice)) return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
     const int c = ChannelOf(voice);
     return c >= 0 && Mix_Playing(c) != 0 && Mix_Paused(c) == 0;
 }

@@ -1,19 +1,24 @@
 #pragma once
-// SdlAudio: the audio backend of window runs, on SDL2_mixer (44.1 kHz stereo). Music and
-// effects are two groups of mixer channels; each AudioSource's voice holds one channel of
-// its group while it plays, one-shots take a free one (or the oldest). Clips are decoded
-// from their file (WAV, OGG, MP3) on first play and kept. Every call also goes through a
-// HeadlessAudio, so a window run writes the same "audio" trace entries as a headless one.
+// SdlAudio: the audio backend of window runs, on SDL2_mixer (44.1 kHz stereo). A voice on
+// the music channel streams its clip through the mixer's one music stream (the latest to
+// start takes it over): the compressed file is read once and kept, and decoded only as it
+// plays. Effects are a group of mixer channels; each effects voice holds one while it
+// plays, one-shots (on either channel) take a free one of their group (or the oldest), and
+// their clips are decoded from their file (WAV, OGG, MP3) on first play and kept. Every
+// call also goes through a HeadlessAudio, so a window run writes the same "audio" trace
+// entries as a headless one.
 //   Audio::SetSystem(OpenSdlAudio());
 #include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudio.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -45,6 +50,10 @@ private:
         void operator()(Mix_Chunk* chunk) const;
     };
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkFree>;
+    struct MusicFree {
+        void operator()(_Mix_Music* music) const;
+    };
+    using Music = std::unique_ptr<_Mix_Music, MusicFree>;
 
     struct Voice {
         int channel = -1;  // the mixer channel it holds, -1 none
@@ -55,6 +64,13 @@ private:
     };
 
     Mix_Chunk* Load(const AudioClip& clip);
+    // The compressed bytes of a music clip's file, read on its first play; empty when the
+    // file cannot be read.
+    const std::vector<unsigned char>& MusicBytes(const AudioClip& clip);
+    // Starts `clip` streaming for the voice, in place of the stream playing now.
+    void PlayMusic(VoiceId voice, const AudioClip& clip, bool loop, float volume);
+    void StopMusic();
+    bool HoldsMusic(VoiceId voice) const { return music_ && musicVoice_ == voice; }
     // A channel of `group` for a new sound: a free one, else the oldest playing.
     int TakeChannel(AudioChannel group);
     // The channel the voice holds, or -1 when it has none (any more).
@@ -65,6 +81,9 @@ private:
     bool open_ = false;
     bool sdlAudio_ = false;  // SDL's audio part started by this object
     std::unordered_map<std::string, Chunk> chunks_;  // by resource path; null: cannot be decoded
+    std::unordered_map<std::string, std::vector<unsigned char>> musicFiles_;  // by resource path
+    Music music_;             // the stream of the music voice, over its bytes in musicFiles_
+    VoiceId musicVoice_ = 0;  // the voice that holds it
     std::unordered_map<VoiceId, Voice> voices_;
     std::array<Owner, kChannels> owners_{};
 };

@@ -1,25 +1,29 @@
 #!/usr/bin/env python3
-"""Writes data/Sound/bg.wav: the race music, a 16 s loop (8 bars at 120 bpm, C major,
+"""Writes data/Sound/bg.ogg: the race music, a 16 s loop (8 bars at 120 bpm, C major,
 I-vi-IV-V) of kick, clap, hats, bass, a soft pad, a plucked arpeggio and a bell tune in the
 second half. Every note is written into a circular buffer, so tails wrap to the start and
-the loop has no seam. 22050 Hz, mono, 16-bit PCM.
+the loop has no seam. 44100 Hz stereo (pluck a little left, bell a little right, a
+ping-pong echo), mixed to the loudness of every clip (audio_out.py) and encoded as Ogg
+Vorbis by oggenc at fixed settings, so the game streams it instead of holding it decoded.
+The encoded file is decoded again to check its length, its loudness and that the seam does
+not click.
 Run from anywhere: python3 tools/content/scene_music.py
 """
 import math
 import os
 import random
-import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_out import DATA, mark  # noqa: E402
+import audio_out  # noqa: E402
 
-RATE = 22050
+RATE = 44100
 BPM = 120
 BEAT = 60.0 / BPM
 BARS = 8
 N = int(round(BARS * 4 * BEAT * RATE))
-OUT = os.path.join(DATA, "Sound", "bg.wav")
+OUT = os.path.join(DATA, "Sound", "bg.ogg")
 
 TWO_PI = 2 * math.pi
 
@@ -45,17 +49,20 @@ TUNE = [
 
 class Mix:
     def __init__(self):
-        self.dry = [0.0] * N
-        self.wet = [0.0] * N  # sent through the echo as well
+        self.dry = ([0.0] * N, [0.0] * N)  # left, right
+        self.wet = ([0.0] * N, [0.0] * N)  # sent through the echo as well
 
-    def add(self, start, samples, gain, send=0.0):
+    def add(self, start, samples, gain, send=0.0, pan=0.0):
+        """Adds `samples` at `start` seconds; pan -1 (left) .. 1 (right), constant power."""
         i0 = int(round(start * RATE))
-        dry, wet = self.dry, self.wet
-        for k, s in enumerate(samples):
-            i = (i0 + k) % N
-            dry[i] += s * gain
-            if send:
-                wet[i] += s * gain * send
+        angle = (pan + 1) * math.pi / 4
+        for side, g in enumerate((gain * math.cos(angle) * math.sqrt(2), gain * math.sin(angle) * math.sqrt(2))):
+            dry, wet, ws = self.dry[side], self.wet[side], g * send
+            for k, s in enumerate(samples):
+                i = (i0 + k) % N
+                dry[i] += s * g
+                if send:
+                    wet[i] += s * ws
 
 
 def tone(freq, length, decay, harmonics=((1, 1.0),), attack=0.004, release=0.05):
@@ -137,7 +144,7 @@ def main():
         if bar % 2 == 1:
             mix.add(t0 + 3.5 * BEAT, k, 0.55)
         for eighth in range(8):
-            mix.add(t0 + eighth * BEAT / 2, noise_hit(0.06, 0.018, 0.97, rng), 0.12 if eighth % 2 == 0 else 0.2)
+            mix.add(t0 + eighth * BEAT / 2, noise_hit(0.06, 0.018, 0.97, rng), 0.12 if eighth % 2 == 0 else 0.2, 0.0, 0.25)
         # bass: root, root, octave, root in eighths with a rest-like short note
         for eighth, (step, dur) in enumerate([(0, 0.4), (0, 0.2), (12, 0.2), (0, 0.35),
                                               (0, 0.4), (7, 0.2), (12, 0.2), (10 if bar % 4 == 3 else 7, 0.2)]):
@@ -160,33 +167,34 @@ def main():
             if key not in cache:
                 cache[key] = tone(hz(note), 0.4, 0.12, ((1, 1.0), (2, 0.3), (4, 0.08)), attack=0.002)
             accent = 1.0 if s % 4 == 0 else 0.7
-            mix.add(t0 + s * BEAT / 4, cache[key], 0.085 * accent, 0.45)
+            mix.add(t0 + s * BEAT / 4, cache[key], 0.085 * accent, 0.45, -0.35)
     for beat, note, beats in TUNE:
-        mix.add(16 * BEAT + beat * BEAT, bell(hz(note), beats * BEAT + 0.5), 0.16, 0.5)
+        mix.add(16 * BEAT + beat * BEAT, bell(hz(note), beats * BEAT + 0.5), 0.16, 0.5, 0.3)
 
-    # echo of three eighths on the send, circular so the loop stays seamless
+    # ping-pong echo of three eighths on the send, circular so the loop stays seamless
     delay, feedback = int(round(1.5 * BEAT * RATE)), 0.38
-    echo = [0.0] * N
+    wet_l, wet_r = mix.wet
+    echo_l, echo_r = [0.0] * N, [0.0] * N
     for _ in range(3):
         for i in range(N):
-            echo[i] = mix.wet[i] * 0.5 + feedback * echo[(i - delay) % N]
-    samples = [mix.dry[i] + echo[i] for i in range(N)]
-    peak = max(abs(s) for s in samples) or 1.0
-    samples = [math.tanh(1.2 * s / peak) * 0.72 for s in samples]
+            j = (i - delay) % N
+            echo_l[i] = wet_l[i] * 0.5 + feedback * echo_r[j]
+            echo_r[i] = wet_r[i] * 0.5 + feedback * echo_l[j]
+    sides = [[d[i] + e[i] for i in range(N)] for d, e in zip(mix.dry, (echo_l, echo_r))]
+    peak = max(abs(s) for side in sides for s in side) or 1.0
+    sides = [[math.tanh(1.2 * s / peak) for s in side] for side in sides]
+    sides, _ = audio_out.normalise(sides, RATE, "Sound/bg")
 
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    pcm = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples)
-    # after the samples, a LIST/INFO chunk whose ISFT (software) names this generator
-    software = mark(__file__).encode("ascii") + b"\0"
-    software += b"\0" * (len(software) & 1)
-    info = b"INFO" + b"ISFT" + struct.pack("<I", len(software)) + software
-    info = b"LIST" + struct.pack("<I", len(info)) + info
-    header = b"RIFF" + struct.pack("<I", 36 + len(pcm) + len(info)) + b"WAVE"
-    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16)
-    header += b"data" + struct.pack("<I", len(pcm))
-    with open(OUT, "wb") as f:
-        f.write(header + pcm + info)
-    print(f"{OUT}: {N / RATE:.2f} s, {len(header) + len(pcm) + len(info)} bytes")
+    audio_out.write_ogg(OUT, sides, RATE, mark(__file__))
+    decoded = audio_out.decode_ogg(OUT, 2)
+    if len(decoded[0]) != N:
+        raise SystemExit(f"{OUT}: decodes to {len(decoded[0])} samples, not the loop's {N}")
+    seam = audio_out.seam_jump(decoded)
+    if seam > 1.0:
+        raise SystemExit(f"{OUT}: the loop's seam steps {seam:.2f} times the clip's own 99th-percentile step")
+    level = audio_out.loudness(decoded, RATE)
+    print(f"{OUT}: {N / RATE:.2f} s, {os.path.getsize(OUT)} bytes, {level:.1f} LUFS, "
+          f"seam step {seam:.2f} x the 99th-percentile step inside")
 
 
 if __name__ == "__main__":

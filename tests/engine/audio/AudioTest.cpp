@@ -1,6 +1,8 @@
-// Audio without a device: clips load by resource path (WAV length from its header), the
+// Audio without a device: clips load by resource path (length from a WAV header or an Ogg
+// Vorbis stream's last page), the
 // headless backend traces every call and keeps voices playing for the clip's length of
 // simulated time, and AudioSource applies its mute and volume rules.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +55,34 @@ void WriteWav(const std::filesystem::path& file, double seconds) {
     out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
 }
 
+// One Ogg page: header (version 0, the given granule position), lacing values, payload.
+std::string OggPage(std::uint64_t granule, const std::string& payload, std::uint32_t sequence) {
+    std::string page = "OggS";
+    page += '\0';                                      // structure version
+    page += sequence == 0 ? '\x02' : '\0';             // first page of the stream
+    for (int b = 0; b < 8; ++b) page += static_cast<char>((granule >> (8 * b)) & 0xff);
+    page += std::string("\x2a\0\0\0", 4);            // stream serial
+    for (int b = 0; b < 4; ++b) page += static_cast<char>((sequence >> (8 * b)) & 0xff);
+    page += std::string(4, '\0');                      // checksum: not read
+    std::string lacing;
+    std::size_t left = payload.size();
+    do {
+        const std::size_t n = std::min<std::size_t>(left, 255);
+        lacing += static_cast<char>(n);
+        left -= n;
+        if (n < 255) break;
+    } while (true);
+    page += static_cast<char>(lacing.size());
+    return page + lacing + payload;
+}
+
+// A Vorbis identification packet for `rate` Hz stereo, or another codec's first packet.
+std::string IdentificationPacket(const std::string& codec, std::uint32_t rate) {
+    std::string packet = codec + std::string(4, '\0') + '\x02';
+    for (int b = 0; b < 4; ++b) packet += static_cast<char>((rate >> (8 * b)) & 0xff);
+    return packet + std::string(30 - std::min<std::size_t>(packet.size(), 30), '\0');
+}
+
 class AudioTest : public ::testing::Test {
 protected:
     AudioTest() {
@@ -90,7 +120,39 @@ TEST_F(AudioTest, ClipsLoadByResourcePathWithWavLengthFromTheHeader) {
     EXPECT_FLOAT_EQ(coin->length, 0.5f);
     auto bg = Resources::Load<AudioClip>("Sound/bg");
     ASSERT_TRUE(bg);
-    EXPECT_EQ(bg->length, 0.0f);  // length of compressed formats is not read
+    EXPECT_EQ(bg->file.filename(), "bg.ogg");  // .ogg is looked for before .wav
+    EXPECT_EQ(bg->length, 0.0f);               // not an Ogg stream: length unknown, still a clip
+}
+
+TEST_F(AudioTest, OggVorbisLengthIsTheLastPagesSampleCountOverTheRate) {
+    const std::string id = OggPage(0, IdentificationPacket("\x01vorbis", 44100), 0);
+    const std::string headers = OggPage(0, std::string(300, 'h'), 1);
+    // A packet holding "OggS" at its end, as compressed data may: not taken for a page.
+    const std::string strayCapture = std::string(200, 'a') + "OggS" + std::string(30, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        float seconds;
+    } cases[] = {
+        {"last page gives the count", id + headers + OggPage(44100, std::string(600, 'a'), 2) +
+                                          OggPage(88200, std::string(400, 'b'), 3), 2.0f},
+        {"a payload over 255 bytes", id + headers + OggPage(66150, std::string(1000, 'a'), 2), 1.5f},
+        {"last page ends no packet", id + headers + OggPage(22050, std::string(90, 'a'), 2) +
+                                         OggPage(~std::uint64_t{0}, std::string(255, 'c'), 3), 0.5f},
+        {"stray capture in the data", id + headers + OggPage(11025, strayCapture, 2), 0.25f},
+        {"another codec", OggPage(0, IdentificationPacket("OpusHead", 48000), 0) +
+                              OggPage(48000, std::string(100, 'a'), 1), 0.0f},
+        {"zero rate", OggPage(0, IdentificationPacket("\x01vorbis", 0), 0) +
+                          OggPage(48000, std::string(100, 'a'), 1), 0.0f},
+        {"cut after the first page", id.substr(0, 20), 0.0f},
+        {"last page cut short", id + headers + OggPage(44100, std::string(600, 'a'), 2).substr(0, 300), 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = root / "Sound" / "music.ogg";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_FLOAT_EQ(OggVorbisLengthSeconds(file), c.seconds);
+    }
 }
 
 TEST_F(AudioTest, MissingClipLogsAndLoadsNothing) {
