@@ -880,15 +880,24 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 // --- Queries -------------------------------------------------------------------------------
 
 std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
-                                        LayerMask mask) {
+                                        LayerMask mask, ColliderFilter filter) {
     struct Callback final : btCollisionWorld::ContactResultCallback {
         const Impl* impl = nullptr;
         const btCollisionObject* query = nullptr;
         LayerMask mask = 0;
+        ColliderFilter filter;
         std::vector<Collider*>* out = nullptr;
         std::size_t start = 0;
+        bool Keeps(const ColliderRecord& r) const { return !r.removed && filter.Keeps(*r.component); }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) != 0;
+            if (!(static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask)) return false;
+            if (!filter.keep) return true;
+            // The shape test is skipped for an object none of whose colliders the filter keeps.
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kColliderOwner) return Keeps(*static_cast<const ColliderRecord*>(o->getUserPointer()));
+            if (o->getUserIndex() != kBodyOwner) return true;
+            const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+            return std::any_of(b->solids.begin(), b->solids.end(), [&](const ColliderRecord* r) { return Keeps(*r); });
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -896,7 +905,7 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
             const bool firstIsQuery = w0->getCollisionObject() == query;
             ColliderRecord* r = impl->Resolve(firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject(),
                                               firstIsQuery ? index1 : index0);
-            if (!r || r->removed) return 0;
+            if (!r || !Keeps(*r)) return 0;
             if (std::find(out->begin() + static_cast<std::ptrdiff_t>(start), out->end(), r->component) == out->end()) {
                 out->push_back(r->component);
             }
@@ -913,6 +922,7 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
     cb.impl = impl_.get();
     cb.query = &query;
     cb.mask = mask;
+    cb.filter = filter;
     cb.out = &out;
     cb.start = before;
     impl_->world.contactTest(&query, cb);

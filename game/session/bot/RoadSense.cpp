@@ -73,13 +73,17 @@ Span ZSpan(const engine::Collider& collider) {
     return {c.z, c.z};
 }
 
+// The queries look only at the colliders they can use (the answers are the same as sorting
+// the others out afterwards, without the exact shape test for them).
+bool IsObstacle(const engine::Collider& c, const void*) { return c.gameObject().CompareTag(RoadSense::kObstacleTag); }
+bool IsGround(const engine::Collider& c, const void* self) { return &c != self && !c.isTrigger; }
+bool IsElement(const engine::Collider& c, const void* self) { return &c != self && ElementOf(c.gameObject()); }
+
 }  // namespace
 
 bool RoadSense::ObstacleAt(const glm::vec3& centre, float radius, unsigned mask) {
     hits_.clear();
-    engine::Physics::OverlapSphere(centre, radius, hits_, mask);
-    return std::any_of(hits_.begin(), hits_.end(),
-                       [](const engine::Collider* c) { return c->gameObject().CompareTag(kObstacleTag); });
+    return engine::Physics::OverlapSphere(centre, radius, hits_, mask, {IsObstacle, nullptr}) > 0;
 }
 
 float RoadSense::ObstacleAhead(const WheelView& wheel, float reach) {
@@ -97,9 +101,8 @@ float RoadSense::ObstacleAhead(const WheelView& wheel, float reach) {
 
 bool RoadSense::Airborne(const WheelView& wheel, float clearance) {
     hits_.clear();
-    engine::Physics::OverlapSphere(wheel.position, wheel.radius + clearance, hits_, LaneMask(wheel.lane));
-    return std::none_of(hits_.begin(), hits_.end(),
-                        [&](const engine::Collider* c) { return c != wheel.self && !c->isTrigger; });
+    return engine::Physics::OverlapSphere(wheel.position, wheel.radius + clearance, hits_, LaneMask(wheel.lane),
+                                          {IsGround, wheel.self}) == 0;
 }
 
 void RoadSense::LookForElements(const WheelView& wheel, float reach, ElementsAhead& out) {
@@ -113,9 +116,8 @@ void RoadSense::LookForElements(const WheelView& wheel, float reach, ElementsAhe
     const float half = std::max(0.5f * (front + reach - back) + 0.5f, wheel.bigRadius + 2.5f);
     const glm::vec3 centre{wheel.position.x, ground + wheel.bigRadius, 0.5f * (back + front + reach)};
     hits_.clear();
-    engine::Physics::OverlapSphere(centre, half, hits_, LaneMask(wheel.lane));
+    engine::Physics::OverlapSphere(centre, half, hits_, LaneMask(wheel.lane), {IsElement, wheel.self});
     for (const engine::Collider* c : hits_) {
-        if (c == wheel.self) continue;
         const std::optional<TrackElement> element = ElementOf(c->gameObject());
         if (!element) continue;
         const Span span = ZSpan(*c);
