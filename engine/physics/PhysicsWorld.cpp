@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -137,6 +138,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextId = 1;
     std::vector<Pair> pairs;  // by key
     std::vector<Pair> fresh;
+    std::vector<Pair> merged;  // scratch for merging fresh pairs into pairs
     std::vector<Event> events;
     bool inStep = false;
     bool delivering = false;
@@ -501,7 +503,15 @@ struct PhysicsWorld::Impl {
             if (b.shapeDirty) BuildBody(b);
             if (b.constraints != rb.constraints) ApplyConstraints(b);
         }
+        // Memory bound: most colliders did not change, and looking costs the loads of their
+        // component and object, so those of the records a few places on are asked for early.
+        constexpr std::size_t kAhead = 4;
         for (std::size_t i = 0; i < colliders.size(); ++i) {
+            if (i + 2 * kAhead < colliders.size()) __builtin_prefetch(colliders[i + 2 * kAhead]->component);
+            if (i + kAhead < colliders.size()) {
+                const ColliderRecord& soon = *colliders[i + kAhead];
+                if (!soon.removed) __builtin_prefetch(&soon.component->gameObject());
+            }
             ColliderRecord& r = *colliders[i];
             if (r.removed) continue;
             const Collider& c = *r.component;
@@ -671,8 +681,14 @@ struct PhysicsWorld::Impl {
             }
         }
         if (!fresh.empty()) {
-            pairs.insert(pairs.end(), fresh.begin(), fresh.end());
-            std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+            // The known pairs are in key order already: only the new ones are sorted, then
+            // merged in (into a list kept from step to step, so nothing is allocated).
+            const auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+            std::sort(fresh.begin(), fresh.end(), byKey);
+            merged.clear();
+            merged.reserve(pairs.size() + fresh.size());
+            std::merge(pairs.begin(), pairs.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), byKey);
+            pairs.swap(merged);
             fresh.clear();
         }
     }
