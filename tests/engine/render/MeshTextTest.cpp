@@ -29,7 +29,7 @@ void ExpectSameBothWays(const std::string& text, const std::string& label) {
     EXPECT_TRUE(hasPositions && hasTriangles) << label;
     auto same = [&](const auto& a, const auto& b, const char* what) {
         ASSERT_EQ(a.size(), b.size()) << label << " " << what;
-        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])), 0) << label << " " << what;
+        if (!a.empty()) EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])), 0) << label << " " << what;
     };
     same(general.positions, plain.positions, "positions");
     if (!plain.normals.empty()) same(general.normals, plain.normals, "normals");
