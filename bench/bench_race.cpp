@@ -1,6 +1,6 @@
 // Whole-race benchmarks on the shipped data, headless: how many simulated race seconds a
-// 4-wheel race on the longest level runs per wall-clock second with the smart bot playing
-// (target: 500 or more), and how long GameControl::NextLevel takes to rebuild that level
+// 4-wheel race on level 49 (and on the level with the longest track) runs per wall-clock
+// second with the smart bot playing (`sim_per_wall`; target: 500 or more), and how long GameControl::NextLevel takes to rebuild that level
 // (target: under 5 ms), alone and with the frame after it that frees the old race and
 // starts the new one. Build with optimisation (RelWithDebInfo) before reading the figures.
 #include <memory>
@@ -20,6 +20,7 @@ namespace {
 
 constexpr double kRaceTimeout = 300.0;  // simulated seconds a race may take at most
 constexpr int kAuthoredLevels = 50;
+constexpr int kReferenceLevel = 49;
 
 // The authored level with the longest track (z of its end line).
 int LongestLevel(session::HeadlessGame& game) {
@@ -46,12 +47,9 @@ std::unique_ptr<session::HeadlessGame> StartGame(benchmark::State& state) {
     return nullptr;
 }
 
-// Simulated seconds of one whole race (start to the player's stop) per wall second.
-void BM_HeadlessRaceLongestLevel(benchmark::State& state) {
-    auto started = StartGame(state);
-    if (!started) return;
-    session::HeadlessGame& game = *started;
-    const int level = LongestLevel(game);
+// Races `level` start to finish with the smart bot, again and again, and reports its
+// real-time factor: `sim_per_wall`, simulated race seconds per wall-clock second.
+void RaceLevel(benchmark::State& state, session::HeadlessGame& game, int level) {
     double simulated = 0.0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -83,6 +81,21 @@ void BM_HeadlessRaceLongestLevel(benchmark::State& state) {
     state.counters["race_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
     state.counters["sim_per_wall"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+
+// Level 49, the reference race for the headless figures (target: 500 or more).
+void BM_HeadlessRaceLevel49(benchmark::State& state) {
+    auto started = StartGame(state);
+    if (!started) return;
+    RaceLevel(state, *started, kReferenceLevel);
+}
+BENCHMARK(BM_HeadlessRaceLevel49)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The authored level with the longest track.
+void BM_HeadlessRaceLongestLevel(benchmark::State& state) {
+    auto started = StartGame(state);
+    if (!started) return;
+    RaceLevel(state, *started, LongestLevel(*started));
 }
 BENCHMARK(BM_HeadlessRaceLongestLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -63,6 +63,13 @@ public:
     PhysicsSystem* physics() const { return physics_.get(); }
     RenderSystem* renderer() const { return renderer_.get(); }
 
+    // Whether particle effects age and emit in frames with no renderer plugged in (default
+    // yes). A headless game turns it off: nothing draws the particles there, and nothing
+    // the game decides depends on them (each system draws from its own random stream), so
+    // a race runs the same either way. With a renderer they are always simulated.
+    void SetUndrawnEffectsSimulated(bool on) { undrawnEffectsSimulated_ = on; }
+    bool effectsSimulated() const { return renderer_ != nullptr || undrawnEffectsSimulated_; }
+
     // Back to a fresh process: destroys every object (with their callbacks), routines and tweens,
     // clears queued events, and restarts time at zero with the default settings, in a new
     // empty active scene. Registered component types and plug-in systems are kept.
@@ -92,6 +99,7 @@ private:
     Engine* previous_ = nullptr;
     bool inFrame_ = false;
     bool quitDelivered_ = false;
+    bool undrawnEffectsSimulated_ = true;
     TimeState time_;
     ComponentRegistry components_;
     World world_;

@@ -20,7 +20,10 @@ struct PendingRef {
 
 class Builder {
 public:
-    Builder(const ComponentRegistry& registry, std::vector<std::string>& errors) : registry_(registry), errors_(errors) {}
+    // `readFields` false: the components keep their defaults (a check whose fields were read
+    // while parsing, and only how the references bind is left to see).
+    Builder(const ComponentRegistry& registry, std::vector<std::string>& errors, bool readFields = true)
+        : registry_(registry), errors_(errors), readFields_(readFields) {}
 
     std::unique_ptr<GameObject> Node(const TemplateNode& n) {
         auto go = std::make_unique<GameObject>(n.name);
@@ -40,7 +43,7 @@ public:
             }
             std::unique_ptr<Component> component = type->Create();
             if (Behaviour* b = component->AsBehaviour()) b->SetEnabled(c.enabled);
-            for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
+            for (auto it = c.fields.begin(); readFields_ && it != c.fields.end(); ++it) {
                 const FieldInfo* f = type->FindField(it.key());
                 std::string problem;
                 if (!f) {
@@ -99,6 +102,7 @@ private:
 
     const ComponentRegistry& registry_;
     std::vector<std::string>& errors_;
+    bool readFields_;
     std::vector<PendingRef> refs_;
 };
 
@@ -158,7 +162,8 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::Build(const Template& 
 
 bool TemplateBuilder::Check(const Template& t, const ComponentRegistry& registry, std::vector<std::string>& errors) {
     const std::size_t before = errors.size();
-    Builder builder(registry, errors);
+    // Parsing read every field once already (a field that does not read stops it before this).
+    Builder builder(registry, errors, false);
     std::vector<std::unique_ptr<GameObject>> roots;
     for (const TemplateNode& n : t.roots()) roots.push_back(builder.Node(n));
     builder.BindRefs(roots);

@@ -16,7 +16,8 @@ class TemplateBuilder {
 public:
     // One tree per root of `t`, Ref fields bound. Empty (logged) on failure.
     static std::vector<std::unique_ptr<GameObject>> Build(const Template& t, const ComponentRegistry& registry);
-    // Builds and throws away, collecting every problem (the last step of parsing).
+    // Builds and throws away, collecting every problem of the references (the last step of
+    // parsing, which has read each field already).
     static bool Check(const Template& t, const ComponentRegistry& registry, std::vector<std::string>& errors);
     // A copy of `original` and its children with the registered fields of each component.
     static std::unique_ptr<GameObject> Clone(const GameObject& original, const ComponentRegistry& registry);

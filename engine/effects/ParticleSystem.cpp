@@ -61,7 +61,11 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }
+void ParticleSystem::LateUpdate() {
+    const Engine* engine = Engine::Current();
+    if (engine && !engine->effectsSimulated()) return;  // nobody draws them: they stay as they are
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::EnsureSeeded() {
     // A set seed restarts the stream whenever it changes; the automatic one is drawn once.

@@ -11,9 +11,9 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 }
 
 std::size_t Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
-                                   LayerMask mask) {
+                                   LayerMask mask, ColliderFilter filter) {
     PhysicsWorld* world = PhysicsWorld::Current();
-    return world ? world->OverlapSphere(center, radius, out, mask) : 0;
+    return world ? world->OverlapSphere(center, radius, out, mask, filter) : 0;
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,

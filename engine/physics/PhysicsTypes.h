@@ -68,4 +68,14 @@ using LayerMask = std::uint32_t;
 inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 constexpr LayerMask LayerBit(int layer) { return LayerMask{1} << layer; }
 
+// Which colliders a query may report at all, asked before the exact shape test: a query
+// looking for one kind of collider skips the test for the others. The answer is the same as
+// dropping them from the result afterwards. Empty (no function): every collider.
+struct ColliderFilter {
+    bool (*keep)(const Collider& collider, const void* context) = nullptr;
+    const void* context = nullptr;
+
+    bool Keeps(const Collider& collider) const { return !keep || keep(collider, context); }
+};
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -137,6 +138,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextId = 1;
     std::vector<Pair> pairs;  // by key
     std::vector<Pair> fresh;
+    std::vector<Pair> merged;  // scratch for merging fresh pairs into pairs
     std::vector<Event> events;
     bool inStep = false;
     bool delivering = false;
@@ -501,7 +503,15 @@ struct PhysicsWorld::Impl {
             if (b.shapeDirty) BuildBody(b);
             if (b.constraints != rb.constraints) ApplyConstraints(b);
         }
+        // Memory bound: most colliders did not change, and looking costs the loads of their
+        // component and object, so those of the records a few places on are asked for early.
+        constexpr std::size_t kAhead = 4;
         for (std::size_t i = 0; i < colliders.size(); ++i) {
+            if (i + 2 * kAhead < colliders.size()) __builtin_prefetch(colliders[i + 2 * kAhead]->component);
+            if (i + kAhead < colliders.size()) {
+                const ColliderRecord& soon = *colliders[i + kAhead];
+                if (!soon.removed) __builtin_prefetch(&soon.component->gameObject());
+            }
             ColliderRecord& r = *colliders[i];
             if (r.removed) continue;
             const Collider& c = *r.component;
@@ -671,8 +681,14 @@ struct PhysicsWorld::Impl {
             }
         }
         if (!fresh.empty()) {
-            pairs.insert(pairs.end(), fresh.begin(), fresh.end());
-            std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+            // The known pairs are in key order already: only the new ones are sorted, then
+            // merged in (into a list kept from step to step, so nothing is allocated).
+            const auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+            std::sort(fresh.begin(), fresh.end(), byKey);
+            merged.clear();
+            merged.reserve(pairs.size() + fresh.size());
+            std::merge(pairs.begin(), pairs.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), byKey);
+            pairs.swap(merged);
             fresh.clear();
         }
     }
@@ -880,15 +896,24 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 // --- Queries -------------------------------------------------------------------------------
 
 std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
-                                        LayerMask mask) {
+                                        LayerMask mask, ColliderFilter filter) {
     struct Callback final : btCollisionWorld::ContactResultCallback {
         const Impl* impl = nullptr;
         const btCollisionObject* query = nullptr;
         LayerMask mask = 0;
+        ColliderFilter filter;
         std::vector<Collider*>* out = nullptr;
         std::size_t start = 0;
+        bool Keeps(const ColliderRecord& r) const { return !r.removed && filter.Keeps(*r.component); }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) != 0;
+            if (!(static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask)) return false;
+            if (!filter.keep) return true;
+            // The shape test is skipped for an object none of whose colliders the filter keeps.
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kColliderOwner) return Keeps(*static_cast<const ColliderRecord*>(o->getUserPointer()));
+            if (o->getUserIndex() != kBodyOwner) return true;
+            const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+            return std::any_of(b->solids.begin(), b->solids.end(), [&](const ColliderRecord* r) { return Keeps(*r); });
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -896,7 +921,7 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
             const bool firstIsQuery = w0->getCollisionObject() == query;
             ColliderRecord* r = impl->Resolve(firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject(),
                                               firstIsQuery ? index1 : index0);
-            if (!r || r->removed) return 0;
+            if (!r || !Keeps(*r)) return 0;
             if (std::find(out->begin() + static_cast<std::ptrdiff_t>(start), out->end(), r->component) == out->end()) {
                 out->push_back(r->component);
             }
@@ -913,6 +938,7 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
     cb.impl = impl_.get();
     cb.query = &query;
     cb.mask = mask;
+    cb.filter = filter;
     cb.out = &out;
     cb.start = before;
     impl_->world.contactTest(&query, cb);

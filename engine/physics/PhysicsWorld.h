@@ -45,7 +45,7 @@ public:
     // Appends the enabled colliders (triggers included) on layers in `mask` that overlap the
     // sphere, each once; returns how many were appended.
     std::size_t OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
-                              LayerMask mask = kAllLayers);
+                              LayerMask mask = kAllLayers, ColliderFilter filter = {});
     // The nearest collider on layers in `mask` hit by the ray within maxDistance metres.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                  LayerMask mask = kAllLayers, bool hitTriggers = true);

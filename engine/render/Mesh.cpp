@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshText.h"
 #include "engine/resources/ResourceFile.h"
 
 namespace engine {
@@ -41,8 +42,18 @@ bool ReadVectors(const nlohmann::json& json, std::string_view key, std::vector<g
     return true;
 }
 
-}  // namespace
+// Missing normals computed, then every length and index checked.
+bool FinishMesh(Mesh& mesh, std::string& problem) {
+    if (mesh.normals.empty()) {
+        // Normals only make sense once the indices are known to be in range.
+        mesh.normals.assign(mesh.positions.size(), glm::vec3(0, 1, 0));
+        if (!mesh.Validate(problem)) return false;
+        mesh.RecalculateNormals();
+    }
+    return mesh.Validate(problem);
+}
 
+}  // namespace
 
 bool Mesh::Validate(std::string& problem) const {
     const std::size_t n = positions.size();
@@ -128,19 +139,28 @@ bool MeshFromJson(const nlohmann::json& json, Mesh& mesh, std::string& problem) 
         }
         mesh.indices.push_back(tris[i].get<std::uint32_t>());
     }
-    if (mesh.normals.empty()) {
-        // Normals only make sense once the indices are known to be in range.
-        mesh.normals.assign(mesh.positions.size(), glm::vec3(0, 1, 0));
-        if (!mesh.Validate(problem)) return false;
-        mesh.RecalculateNormals();
-    }
-    return mesh.Validate(problem);
+    return FinishMesh(mesh, problem);
 }
 
 std::span<const std::string_view> ResourceTraits<Mesh>::Extensions() { return kMeshExtensions; }
 
 std::shared_ptr<const Mesh> ResourceTraits<Mesh>::Read(const std::filesystem::path& file, std::string_view path) {
-    std::optional<nlohmann::json> json = resources::ReadJsonFile(file);  // logs why not
+    std::optional<std::string> text = resources::ReadWholeFile(file);  // logs why not
+    if (!text) return nullptr;
+    {
+        // The plain form the content tools write is read straight from the text.
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = path;
+        bool hasPositions = false;
+        bool hasTriangles = false;
+        std::string problem;
+        if (ReadPlainMeshText(*text, *mesh, hasPositions, hasTriangles) && hasPositions && hasTriangles &&
+            FinishMesh(*mesh, problem)) {
+            return mesh;
+        }
+    }
+    // Anything else goes through the JSON reader, which also says what is wrong.
+    std::optional<nlohmann::json> json = resources::ParseJsonText(*text, file.string());  // logs why not
     if (!json) return nullptr;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = path;

@@ -21,7 +21,9 @@ bool ReadMesh(MeshFilter& filter, const nlohmann::json& j, std::string& problem)
         return filter.mesh != nullptr;
     }
     if (j.is_object()) {
-        filter.mesh = primitives::FromJson(j, problem);
+        // One description always makes the same mesh: it is made once and shared by every
+        // filter naming it (templates are read again for each copy built from them).
+        filter.mesh = Resources::Memo<Mesh>("generated mesh", j.dump(), [&] { return primitives::FromJson(j, problem); });
         return filter.mesh != nullptr;
     }
     problem = fmt::format("expects a mesh path or a shape object, got {}", field::Describe(j));

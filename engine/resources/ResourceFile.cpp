@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -15,7 +16,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
         Log::Errorf("Resources: cannot read \"{}\": {}", file.string(), std::strerror(errno));
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in large blocks (the size is only a hint: the file may change while it is read).
+    std::string bytes;
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size < (std::uintmax_t{1} << 31)) {
+        bytes.reserve(static_cast<std::size_t>(size));
+    }
+    char block[1 << 16];
+    while (in) {
+        in.read(block, sizeof block);
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         Log::Errorf("Resources: error while reading \"{}\"", file.string());
         return std::nullopt;

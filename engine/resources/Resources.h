@@ -92,6 +92,12 @@ public:
     template <class T>
     static std::shared_ptr<const T> Load(std::string_view path);
 
+    // A value worked out from `key` alone (a generated mesh from its description): made by
+    // make() on first use, then shared, and dropped with the cached resources. `kind` keeps
+    // apart what different makers keep; make() may fail (null), which is not kept.
+    template <class T, std::invocable Make>
+    static std::shared_ptr<const T> Memo(std::string_view kind, std::string_view key, Make&& make);
+
     // Drops every cached resource (tests; a language change reloads texts).
     static void ClearCache();
 
@@ -106,6 +112,14 @@ private:
     static void LogMissing(std::string_view path);
     static void LogReadFailure(const std::filesystem::path& file, std::string_view what);
 };
+
+template <class T, std::invocable Make>
+std::shared_ptr<const T> Resources::Memo(std::string_view kind, std::string_view key, Make&& make) {
+    if (auto hit = Cached(kind, key)) return std::static_pointer_cast<const T>(hit);
+    std::shared_ptr<const T> value = make();
+    if (value) Store(kind, key, value);
+    return value;
+}
 
 template <class T>
 std::shared_ptr<const T> Resources::Load(std::string_view path) {

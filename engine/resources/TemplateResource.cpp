@@ -1,12 +1,14 @@
 #include "engine/resources/TemplateResource.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/ResourceFile.h"
 
 namespace engine {
 namespace {
@@ -32,9 +34,10 @@ std::shared_ptr<const Template> ResourceTraits<Template>::Read(const std::filesy
         Log::Errorf("{}: templates need a live Engine (its component registry)", name);
         return nullptr;
     }
-    std::shared_ptr<const JsonAsset> json = Resources::Load<JsonAsset>(path);
-    if (!json) return nullptr;  // logged by Resources
-    return Template::Parse(json->json, name, engine->components());
+    // The document is parsed for the template and let go: the template keeps what it needs.
+    std::optional<nlohmann::json> json = resources::ReadJsonFile(file);
+    if (!json) return nullptr;  // logged with the file and the problem
+    return Template::Parse(*json, name, engine->components());
 }
 
 TemplateSource PackagedTemplates() {

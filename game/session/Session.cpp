@@ -201,6 +201,8 @@ bool Session::OpenUserData() {
 
 bool Session::BuildEngine() {
     engine_ = std::make_unique<engine::Engine>();
+    // Particle effects are simulated only while a renderer draws them (a window run plugs one).
+    engine_->SetUndrawnEffectsSimulated(false);
     RegisterAllComponents(*engine_);
     std::unique_ptr<engine::PhysicsWorld> physics;
     if (description_.physicsLayers == PhysicsLayers::Packaged) {

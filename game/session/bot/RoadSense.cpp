@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include <glm/mat4x4.hpp>
@@ -29,7 +30,7 @@ engine::LayerMask LaneMask(int lane) { return engine::LayerBit(9 + lane) | engin
 
 // Which element a collider belongs to: the behaviour on its own object, else (for the deck
 // of a bridge) the bridge behaviour on the piece above it.
-std::optional<TrackElement> ElementOf(const engine::GameObject& object) {
+std::optional<TrackElement> ElementOfObject(const engine::GameObject& object) {
     if (object.GetComponent<game::SandCollider>()) return TrackElement::Sand;
     if (object.GetComponent<game::SpringCollider>()) return TrackElement::Spring;
     if (object.GetComponent<game::CubeCollider>()) return TrackElement::TiltBlock;
@@ -73,13 +74,51 @@ Span ZSpan(const engine::Collider& collider) {
     return {c.z, c.z};
 }
 
+// The queries look only at the colliders they can use (the answers are the same as sorting
+// the others out afterwards, without the exact shape test for them).
+bool IsObstacle(const engine::Collider& c, const void*) { return c.gameObject().CompareTag(RoadSense::kObstacleTag); }
+bool IsGround(const engine::Collider& c, const void* self) { return &c != self && !c.isTrigger; }
+bool IsElement(const engine::Collider& c, const void* sense) {
+    auto& road = *const_cast<RoadSense*>(static_cast<const RoadSense*>(sense));
+    return &c != road.lookingFrom() && road.ElementOf(c).has_value();
+}
+
 }  // namespace
+
+std::optional<TrackElement> RoadSense::ElementOf(const engine::Collider& collider) {
+    const engine::GameObject& object = collider.gameObject();
+    const engine::Transform* parent = object.transform().parent();
+    const std::size_t components = object.componentCount();
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(&collider) >> 4) & (kKnownSlots - 1);
+    for (; known_[slot].key; slot = (slot + 1) & (kKnownSlots - 1)) {
+        Known& k = known_[slot];
+        if (k.key != &collider) continue;
+        if (k.alive.get() == &collider && k.parent == parent && k.components == components) return k.element;
+        // Another collider at the same address, or the object changed: look again.
+        k.alive = engine::Ref<engine::Collider>(const_cast<engine::Collider*>(&collider));
+        k.parent = parent;
+        k.components = components;
+        k.element = ElementOfObject(object);
+        return k.element;
+    }
+    if (knownCount_ + 1 > kKnownSlots * 3 / 4) {
+        for (Known& k : known_) k = Known{};
+        knownCount_ = 0;
+        return ElementOf(collider);
+    }
+    Known& k = known_[slot];
+    k.key = &collider;
+    k.alive = engine::Ref<engine::Collider>(const_cast<engine::Collider*>(&collider));
+    k.parent = parent;
+    k.components = components;
+    k.element = ElementOfObject(object);
+    ++knownCount_;
+    return k.element;
+}
 
 bool RoadSense::ObstacleAt(const glm::vec3& centre, float radius, unsigned mask) {
     hits_.clear();
-    engine::Physics::OverlapSphere(centre, radius, hits_, mask);
-    return std::any_of(hits_.begin(), hits_.end(),
-                       [](const engine::Collider* c) { return c->gameObject().CompareTag(kObstacleTag); });
+    return engine::Physics::OverlapSphere(centre, radius, hits_, mask, {IsObstacle, nullptr}) > 0;
 }
 
 float RoadSense::ObstacleAhead(const WheelView& wheel, float reach) {
@@ -97,9 +136,8 @@ float RoadSense::ObstacleAhead(const WheelView& wheel, float reach) {
 
 bool RoadSense::Airborne(const WheelView& wheel, float clearance) {
     hits_.clear();
-    engine::Physics::OverlapSphere(wheel.position, wheel.radius + clearance, hits_, LaneMask(wheel.lane));
-    return std::none_of(hits_.begin(), hits_.end(),
-                        [&](const engine::Collider* c) { return c != wheel.self && !c->isTrigger; });
+    return engine::Physics::OverlapSphere(wheel.position, wheel.radius + clearance, hits_, LaneMask(wheel.lane),
+                                          {IsGround, wheel.self}) == 0;
 }
 
 void RoadSense::LookForElements(const WheelView& wheel, float reach, ElementsAhead& out) {
@@ -113,10 +151,11 @@ void RoadSense::LookForElements(const WheelView& wheel, float reach, ElementsAhe
     const float half = std::max(0.5f * (front + reach - back) + 0.5f, wheel.bigRadius + 2.5f);
     const glm::vec3 centre{wheel.position.x, ground + wheel.bigRadius, 0.5f * (back + front + reach)};
     hits_.clear();
-    engine::Physics::OverlapSphere(centre, half, hits_, LaneMask(wheel.lane));
+    self_ = wheel.self;
+    engine::Physics::OverlapSphere(centre, half, hits_, LaneMask(wheel.lane), {IsElement, this});
+    self_ = nullptr;
     for (const engine::Collider* c : hits_) {
-        if (c == wheel.self) continue;
-        const std::optional<TrackElement> element = ElementOf(c->gameObject());
+        const std::optional<TrackElement> element = ElementOf(*c);
         if (!element) continue;
         const Span span = ZSpan(*c);
         if (span.far < back || span.near > front + reach) continue;

@@ -8,15 +8,17 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class Collider;
 class GameObject;
-template <class T>
-class Ref;
+class Transform;
 }  // namespace engine
 
 namespace bot {
@@ -63,7 +65,7 @@ public:
     static constexpr float kNone = std::numeric_limits<float>::infinity();
     static constexpr const char* kObstacleTag = "scene";  // obstacles a big wheel cannot pass
 
-    RoadSense() { hits_.reserve(256); }
+    RoadSense() : known_(kKnownSlots) { hits_.reserve(256); }
 
     // Distance in metres along +z from the wheel to the first point within `reach` where a
     // fully grown wheel (resting on the ground under this one) would touch a "scene"
@@ -85,10 +87,30 @@ public:
     static bool PickupNear(const WheelView& wheel, const std::vector<engine::Ref<engine::GameObject>>& pickups,
                            float behind, float ahead);
 
+    // The element a collider belongs to, if any. Remembered per collider for as long as it
+    // lives and its object keeps its components and parent.
+    std::optional<TrackElement> ElementOf(const engine::Collider& collider);
+    // The wheel whose elements are being looked for (during LookForElements), else null.
+    const engine::Collider* lookingFrom() const { return self_; }
+
 private:
+    // A collider seen before and what it was. A fixed table (open addressing), so that
+    // remembering allocates nothing; it starts again empty when it fills up.
+    struct Known {
+        const engine::Collider* key = nullptr;
+        engine::Ref<engine::Collider> alive;
+        const engine::Transform* parent = nullptr;
+        std::size_t components = 0;
+        std::optional<TrackElement> element;
+    };
+    static constexpr std::size_t kKnownSlots = 4096;  // a power of two
+
     bool ObstacleAt(const glm::vec3& centre, float radius, unsigned mask);
 
     std::vector<engine::Collider*> hits_;  // query buffer, kept between looks
+    std::vector<Known> known_;
+    std::size_t knownCount_ = 0;
+    const engine::Collider* self_ = nullptr;  // the wheel of the element look under way
 };
 
 }  // namespace bot

@@ -1,7 +1,8 @@
 // Particle systems: emission count for a rate, bursts per cycle, lifetime expiry, world
 // against local space when the emitter moves, Stop letting particles live out, the
 // GetParticles / SetParticles round trip, colour and size over life, seeded determinism,
-// and the template fields.
+// effects left still when nothing draws them, and the template fields.
+#include <memory>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -286,6 +287,28 @@ TEST(ParticleAutoSeed, AFreshEngineRepeatsTheSameParticles) {
         return ps->particles()[0].velocity;
     };
     EXPECT_EQ(run(), run());
+}
+
+// Headless games switch off effects nobody draws; a plugged-in renderer switches them on.
+TEST_F(ParticleTest, UndrawnEffectsStayStillUntilARendererIsPluggedIn) {
+    struct NoDrawing final : RenderSystem {
+        void Render() override {}
+    };
+    ParticleSystem* ps = Make();
+    ps->rateOverTime = 4.0f;  // one per frame
+    ps->startLifetime = 100.0f;
+    ps->gameObject().SetActive(true);
+    engine.SetUndrawnEffectsSimulated(false);
+    Frames(3);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->IsPlaying());
+    engine.SetRenderer(std::make_unique<NoDrawing>());
+    Frames(2);
+    EXPECT_EQ(ps->particleCount(), 2);
+    engine.SetRenderer(nullptr);
+    engine.SetUndrawnEffectsSimulated(true);
+    Frames(1);
+    EXPECT_EQ(ps->particleCount(), 3);
 }
 
 TEST_F(ParticleTest, TemplateFieldsConfigureTheSystem) {

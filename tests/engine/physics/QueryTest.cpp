@@ -1,4 +1,4 @@
-// OverlapSphere and Raycast.
+// OverlapSphere (with and without a filter) and Raycast.
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -44,6 +44,51 @@ TEST_F(QueryTest, OverlapSphereIncludesTriggersHonoursTheMaskAndListsEachCollide
     EXPECT_EQ(lane9[0]->gameObject().name(), "Plate");
     ball->GetComponent<SphereCollider>()->SetEnabled(false);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f).size(), 2u) << "a disabled collider is not found";
+}
+
+// A filter reports exactly what dropping the others afterwards would, in the same order, and
+// is asked about each child of a compound body on its own.
+TEST_F(QueryTest, OverlapSphereWithAFilterReportsWhatItKeepsInTheUnfilteredOrder) {
+    Box("Plate", {0, 0, 0}, {2, 2, 2}, true);
+    Box("Road", {0, -1, 0}, {4, 1, 4});
+    Box("Far", {0, -1, 9}, {4, 1, 4});  // out of reach
+    GameObject* cart = Sphere("Cart", {0, 0, 0}, 0.5f);
+    cart->GetComponent<Rigidbody>()->useGravity = false;
+    GameObject* arm = GameObject::Create("Arm", &cart->transform());
+    arm->transform().SetLocalPosition({0.5f, 0, 0});
+    arm->AddComponent<BoxCollider>()->size = glm::vec3(0.5f);
+    Step();
+    auto names = [](const std::vector<Collider*>& hits) {
+        std::vector<std::string> out;
+        for (const Collider* c : hits) out.push_back(c->gameObject().name());
+        return out;
+    };
+    std::vector<Collider*> all;
+    Physics::OverlapSphere({0, 0, 0}, 1.0f, all);
+    ASSERT_EQ(all.size(), 4u);
+
+    struct Case {
+        const char* label;
+        ColliderFilter filter;
+    };
+    const char* onlyArm = "Arm";
+    const Case cases[] = {
+        {"no filter", {}},
+        {"solid only", {[](const Collider& c, const void*) { return !c.isTrigger; }, nullptr}},
+        {"by name", {[](const Collider& c, const void* name) { return c.gameObject().name() == static_cast<const char*>(name); }, onlyArm}},
+        {"nothing", {[](const Collider&, const void*) { return false; }, nullptr}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const Collider* hit : all) {
+            if (c.filter.Keeps(*hit)) expected.push_back(hit->gameObject().name());
+        }
+        std::vector<Collider*> filtered{nullptr};  // appended to, never cleared
+        const std::size_t added = Physics::OverlapSphere({0, 0, 0}, 1.0f, filtered, kAllLayers, c.filter);
+        EXPECT_EQ(added, expected.size()) << c.label;
+        filtered.erase(filtered.begin());
+        EXPECT_EQ(names(filtered), expected) << c.label;
+    }
 }
 
 TEST_F(QueryTest, RaycastReportsTheNearestHitAndCanSkipTriggers) {

@@ -1,9 +1,16 @@
-// Generated meshes: counts, unit normals, outward-facing counter-clockwise triangles.
+// Generated meshes: counts, unit normals, outward-facing counter-clockwise triangles, and
+// one mesh for one description.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -118,6 +125,33 @@ TEST(MeshPrimitives, ShapesFromData) {
         EXPECT_FALSE(primitives::FromJson(b.json, problem)) << b.json.dump();
         EXPECT_EQ(problem, b.problem);
     }
+}
+
+// A shape described in a template is made once: every copy built from the template, and
+// every other filter with the same description, shows that one mesh.
+TEST(MeshPrimitives, OneDescriptionMakesOneSharedMesh) {
+    Engine engine;
+    RegisterRenderComponents(engine.components());
+    const auto filter = [](const nlohmann::json& mesh) {
+        return nlohmann::json{{"name", "Part"}, {"components", {{{"type", "MeshFilter"}, {"mesh", mesh}}}}};
+    };
+    const nlohmann::json ball = {{"shape", "sphere"}, {"radius", 0.5}, {"segments", 8}, {"rings", 4}};
+    const nlohmann::json json = {
+        {"name", "Piece"},
+        {"children", {filter(ball), filter(ball), filter({{"shape", "sphere"}, {"radius", 0.6}})}}};
+    auto piece = Template::Parse(json, "Piece.json", engine.components());
+    ASSERT_TRUE(piece);
+    auto meshOf = [](GameObject* copy, std::size_t child) {
+        return copy->transform().GetChild(child)->gameObject().GetComponent<MeshFilter>()->mesh.get();
+    };
+    GameObject* a = Object::Instantiate(*piece);
+    GameObject* b = Object::Instantiate(*piece);
+    ASSERT_NE(meshOf(a, 0), nullptr);
+    EXPECT_EQ(meshOf(a, 0), meshOf(a, 1));
+    EXPECT_EQ(meshOf(a, 0), meshOf(b, 0));
+    EXPECT_NE(meshOf(a, 0), meshOf(a, 2));
+    EXPECT_EQ(meshOf(a, 0)->triangleCount(), 8u * 4u * 2u);
+    Resources::ClearCache();
 }
 
 TEST(Mesh, CopiesAreNewMeshesForRenderers) {

@@ -1,5 +1,5 @@
-// Packaged resources: finding files by extension, the three built-in kinds, the cache,
-// missing and broken files, and paths that try to leave the data folder.
+// Packaged resources: finding files by extension, the three built-in kinds, the cache and
+// values kept with it, missing and broken files, and paths that try to leave the data folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -112,6 +112,37 @@ TEST_F(ResourcesTest, LoadsAreCachedByKindAndPath) {
     ASSERT_TRUE(reloaded);
     EXPECT_NE(reloaded.get(), first.get());
     EXPECT_EQ(reloaded->text, first->text);  // the old pointer stays valid for its holders
+}
+
+// Values made from a key (generated meshes) are made once, kept apart by kind, and dropped
+// with the cache; a failed make is tried again next time.
+TEST_F(ResourcesTest, MemoMakesEachKeyOnceUntilTheCacheIsCleared) {
+    int made = 0;
+    auto make = [&](int value) {
+        return [&made, value] {
+            ++made;
+            return std::make_shared<const int>(value);
+        };
+    };
+    auto first = Resources::Memo<int>("number", "one", make(1));
+    EXPECT_EQ(Resources::Memo<int>("number", "one", make(99)).get(), first.get());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(*Resources::Memo<int>("other number", "one", make(2)), 2) << "another kind, another value";
+    EXPECT_EQ(*Resources::Memo<int>("number", "two", make(3)), 3);
+    EXPECT_EQ(made, 3);
+
+    int failures = 0;
+    auto fail = [&] {
+        ++failures;
+        return std::shared_ptr<const int>();
+    };
+    EXPECT_FALSE(Resources::Memo<int>("number", "bad", fail));
+    EXPECT_FALSE(Resources::Memo<int>("number", "bad", fail));
+    EXPECT_EQ(failures, 2) << "a failure is not kept";
+
+    Resources::ClearCache();
+    EXPECT_EQ(*Resources::Memo<int>("number", "one", make(4)), 4);
+    EXPECT_EQ(*first, 1) << "holders keep what they were given";
 }
 
 TEST_F(ResourcesTest, ChangingTheRootDropsTheCache) {

@@ -194,6 +194,29 @@ TEST_F(ElementSenseTest, EachElementIsKnownByTheBehaviourOnItsCollider) {
     }
 }
 
+// What a collider is, is remembered between looks, and looked at again when its object gains
+// or loses a behaviour or moves under another parent.
+TEST_F(ElementSenseTest, AColliderIsSeenAgainWhenItsObjectChanges) {
+    GameObject* box = Element(kElementZ, kLane0, true, [](GameObject&) {});
+    GameObject* bridge = GameObject::Create("Bridge");
+    bridge->AddComponent<game::BridgeControl>();
+    Step();
+    auto nearest = [&](TrackElement e) {
+        ElementsAhead seen;
+        sense.LookForElements(view, 30, seen);
+        return seen[e];
+    };
+    EXPECT_EQ(nearest(TrackElement::Spring), RoadSense::kNone) << "a plain box";
+    auto* spring = box->AddComponent<game::SpringCollider>();
+    EXPECT_NEAR(nearest(TrackElement::Spring), kElementAhead, 0.01f) << "a spring once it has the behaviour";
+    engine::Object::Destroy(spring);
+    Step();
+    EXPECT_EQ(nearest(TrackElement::Spring), RoadSense::kNone) << "its behaviour removed";
+    box->transform().SetParent(&bridge->transform(), true);
+    Step();
+    EXPECT_NEAR(nearest(TrackElement::Bridge), kElementAhead, 0.01f) << "moved under a bridge piece";
+}
+
 TEST_F(ElementSenseTest, OnlyElementsOfItsLaneFromItsBackToTheReachCount) {
     const struct {
         const char* what;
