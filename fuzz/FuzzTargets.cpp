@@ -292,7 +292,7 @@ void RunScript(std::span<const std::uint8_t> input) {
 
 // --- The SDK layer ----------------------------------------------------------------------
 
-// A script whose sdk steps the local services raise, through the dispatcher, to the SDK
+// A script whose sdk_event steps the local services raise, through the dispatcher, to the SDK
 // start-up, which reacts to each as the game does.
 void RunSdkScript(std::span<const std::uint8_t> input) {
     const fs::path file = World().Write("fuzz-sdk-script.json", input);
@@ -305,7 +305,7 @@ void RunSdkScript(std::span<const std::uint8_t> input) {
     auto* local = dynamic_cast<game::LocalSdk*>(&game::ThirdSDK::inst().backend());
     if (!local) Abort("the SDK layer does not run on the local services");
     for (const session::ScriptStep& step : *steps) {
-        if (step.op == session::ScriptStep::Op::Sdk) local->Raise(step.sdkEvent);
+        if (step.op == session::ScriptStep::Op::SdkEvent) local->Raise(step.sdkEvent);
     }
     game::ThirdInit::inst().dispatcher()->Drain(0.0);
     game::ResetGameState();

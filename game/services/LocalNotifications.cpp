@@ -143,7 +143,7 @@ void LocalNotifications::Schedule(const LocalNotification& n, double now) {
     scheduled_.push_back({.id = n.id, .at = at, .title = n.title, .text = n.text});
     const bool written = Write();
     if (engine::Trace::Wants("sdk")) {
-        engine::Trace::Emit("sdk", {{"notification", "scheduled"}, {"id", n.id}, {"at", at}, {"stored", written}});
+        engine::Trace::Emit("sdk", {{"op", "notification_scheduled"}, {"id", n.id}, {"at", at}, {"stored", written}});
     }
 }
 

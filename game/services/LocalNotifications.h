@@ -2,7 +2,8 @@
 // The local notification service: keeps what the game scheduled (one entry per id; a new
 // one replaces the old) in "notifications.json" of the user data folder, written whole
 // to a temporary file and renamed over the old one, so a crash never leaves half a file.
-// Without a folder it keeps them in memory. Every schedule is traced (kind "sdk").
+// Without a folder it keeps them in memory. Every schedule is traced (kind "sdk",
+// {"op": "notification_scheduled", "id", "at", "stored"}).
 //
 // The file: {"notifications": [{"id": 0, "at": 1700000300, "title": "...", "text": "..."}]}
 // with "at" the moment it shows, in whole seconds since 1970 (UTC).

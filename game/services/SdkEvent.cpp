@@ -25,7 +25,8 @@ std::span<const std::string_view> SdkEventNames() { return kNames; }
 
 nlohmann::ordered_json SdkEventFields(const SdkEvent& event) {
     nlohmann::ordered_json f;
-    f["event"] = SdkEventName(event.kind);
+    f["op"] = "event";
+    f["name"] = SdkEventName(event.kind);
     switch (event.kind) {
         case SdkEventKind::RemoteConfigFetched: f["ok"] = event.ok; break;
         case SdkEventKind::TrackingAnswer: f["allowed"] = event.ok; break;

@@ -37,7 +37,7 @@ std::optional<SdkEventKind> SdkEventFromName(std::string_view name);
 // Every name, in the enumeration's order (for messages).
 std::span<const std::string_view> SdkEventNames();
 
-// The trace fields of a delivered event: "event" and what it carries.
+// The trace fields of a delivered event: {"op": "event", "name": NAME} and what it carries.
 nlohmann::ordered_json SdkEventFields(const SdkEvent& event);
 
 }  // namespace game

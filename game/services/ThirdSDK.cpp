@@ -17,12 +17,12 @@ std::unique_ptr<ThirdSDK>& Slot() {
 
 constexpr std::string_view kTraceKind = "sdk";
 
-// Writes {"call": name, ...fields} when the trace wants it; `fill` adds the arguments.
+// Writes {"op": name, ...fields} when the trace wants it; `fill` adds the arguments.
 template <class Fill>
 void TraceCall(std::string_view name, Fill&& fill) {
     if (!engine::Trace::Wants(kTraceKind)) return;
     engine::TraceFields fields;
-    fields["call"] = name;
+    fields["op"] = name;
     fill(fields);
     engine::Trace::Emit(kTraceKind, fields);
 }

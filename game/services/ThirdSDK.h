@@ -1,9 +1,10 @@
 #pragma once
 // ThirdSDK: the one door from game code to the platform's analytics, attribution,
 // crash-report, remote-configuration and notification services. Every call is written to
-// the trace (kind "sdk", {"call": NAME, ...arguments}) and handed to the backend; every
+// the trace (kind "sdk", {"op": NAME, ...arguments}) and handed to the backend; every
 // event the services report comes back on the main thread through the dispatcher the game
-// hands over, is traced ({"event": NAME, ...}) and goes to its subscribers in order.
+// hands over, is traced ({"op": "event", "name": NAME, ...}) and goes to its subscribers
+// in order.
 // Without a backend of its own it runs on local services with no user data folder.
 #include <cstdint>
 #include <functional>

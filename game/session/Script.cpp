@@ -68,13 +68,13 @@ bool RunSeconds(const Json& value) {
 // The value as written, for messages.
 std::string Written(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// {"do": "sdk", "event": NAME, ...}: the keys each event takes beside "do" and "event".
+// {"do": "sdk_event", "name": NAME, ...}: the keys each event takes beside "do" and "name".
 std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
-    const auto name = j.find("event");
+    const auto name = j.find("name");
     if (name == j.end() || !name->is_string() || !game::SdkEventFromName(name->get<std::string>())) {
         std::string names;
         for (std::string_view n : game::SdkEventNames()) names += fmt::format("{}{}", names.empty() ? "" : ", ", n);
-        return fmt::format("\"sdk\" needs an \"event\": one of {}; not {}", names,
+        return fmt::format("\"sdk_event\" needs a \"name\": one of {}; not {}", names,
                            name == j.end() ? std::string("none") : Written(*name));
     }
     event = game::SdkEvent{};
@@ -92,14 +92,14 @@ std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
         default: break;
     }
     for (const auto& [k, value] : j.items()) {
-        if (k == "do" || k == "event" || (!key.empty() && k == key)) continue;
-        return key.empty() ? fmt::format("\"sdk\" event {} takes no other keys, not \"{}\"", name->get<std::string>(), k)
-                           : fmt::format("\"sdk\" event {} takes only \"{}\", not \"{}\"", name->get<std::string>(), key, k);
+        if (k == "do" || k == "name" || (!key.empty() && k == key)) continue;
+        return key.empty() ? fmt::format("\"sdk_event\" {} takes no other keys, not \"{}\"", name->get<std::string>(), k)
+                           : fmt::format("\"sdk_event\" {} takes only \"{}\", not \"{}\"", name->get<std::string>(), key, k);
     }
     if (key.empty()) return {};
     const auto value = j.find(key);
     if (value == j.end()) {
-        return required ? fmt::format("\"sdk\" event {} needs \"{}\"", name->get<std::string>(), key) : std::string();
+        return required ? fmt::format("\"sdk_event\" {} needs \"{}\"", name->get<std::string>(), key) : std::string();
     }
     switch (event.kind) {
         case Kind::RemoteConfigFetched:
@@ -192,8 +192,8 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
         step.grade = static_cast<int>(grade->get<std::uint64_t>());
         return {};
     }
-    if (action == "sdk") {
-        step.op = Op::Sdk;
+    if (action == "sdk_event") {
+        step.op = Op::SdkEvent;
         return ReadSdkStep(j, step.sdkEvent);
     }
     for (const auto& [name, op] : kSimpleSteps) {
@@ -251,7 +251,7 @@ std::optional<std::vector<ScriptStep>> ReadScript(const std::string& file, std::
 
 bool RaisesSdkEvents(const std::vector<ScriptStep>& steps) {
     for (const ScriptStep& step : steps) {
-        if (step.op == ScriptStep::Op::Sdk) return true;
+        if (step.op == ScriptStep::Op::SdkEvent) return true;
     }
     return false;
 }

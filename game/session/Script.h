@@ -29,13 +29,13 @@ struct ScriptStep {
         AdvanceClock,  // {"do": "advance_clock", "seconds": 3600}
         Start,         // {"do": "start", "grade": 0}: the race's start signal
         Retry,         // {"do": "retry"}: the race window's restart button (the same track again)
-        Sdk,           // {"do": "sdk", "event": "deep_link", "url": "..."}: an event of the SDK layer
+        SdkEvent,      // {"do": "sdk_event", "name": "deep_link", "url": "..."}: an event of the SDK layer
     };
     Op op = Op::Wait;
     double seconds = 0.0;    // Wait, AdvanceClock: seconds; WaitFor: the timeout
     int grade = 1;           // Start: start grade 0 (best), 1 or 2
     std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...
-    game::SdkEvent sdkEvent;  // Sdk: the event and what it carries
+    game::SdkEvent sdkEvent;  // SdkEvent: the event and what it carries
     nlohmann::ordered_json written;  // the step as written, for the trace
     std::string text;                // the same as text, for messages
 };

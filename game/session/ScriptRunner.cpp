@@ -117,7 +117,7 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::AdvanceClock: return AdvanceClock(step.seconds);
         case Op::Start: flow_.RequestStart(step.grade); break;
         case Op::Retry: return Retry();
-        case Op::Sdk: return RaiseSdkEvent(step.sdkEvent);
+        case Op::SdkEvent: return RaiseSdkEvent(step.sdkEvent);
         case Op::Wait:
         case Op::WaitFor: break;  // handled by BeforeFrame
     }

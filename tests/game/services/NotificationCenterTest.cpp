@@ -54,7 +54,7 @@ protected:
     // How many notifications the services were asked for since the last call.
     int Asked() {
         int n = 0;
-        for (const std::string& line : Take()) n += line.find(R"("call":"ScheduleLocalNotification")") != std::string::npos;
+        for (const std::string& line : Take()) n += line.find(R"("op":"ScheduleLocalNotification")") != std::string::npos;
         return n;
     }
 
@@ -136,7 +136,7 @@ TEST_F(NotificationCenterTest, PauseAndQuitCheckTheReminderAndResumeTellsTheServ
     EXPECT_EQ(Asked(), 1);
     engine_->QueuePause(false);
     Frames(1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{R"(sdk {"call":"OnAppActive"})"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{R"(sdk {"op":"OnAppActive"})"}));
     engine::WallClock::Advance(TimeTool::DAY_SECOND);
     engine_->QueueQuit();
     Frames(1);

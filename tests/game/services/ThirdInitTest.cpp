@@ -20,10 +20,10 @@ TEST_F(SdkTest, InitSetsTheServicesUpStartsThemAndTheirReadinessReachesTheBusAft
     UseLocalSdk(Settings(0.25, true));
     InitOnHost();
     EXPECT_EQ(Take(), (Lines{
-                          R"(sdk {"call":"ConfigureAnalytics","app_id":"roll-local-analytics"})",
-                          R"(sdk {"call":"ConfigureAttribution","app_id":"roll-local-attribution","first_start":false})",
-                          R"(sdk {"call":"InitLocalNotification"})",
-                          R"(sdk {"call":"Start","host":"GameInit"})",
+                          R"(sdk {"op":"ConfigureAnalytics","app_id":"roll-local-analytics"})",
+                          R"(sdk {"op":"ConfigureAttribution","app_id":"roll-local-attribution","first_start":false})",
+                          R"(sdk {"op":"InitLocalNotification"})",
+                          R"(sdk {"op":"Start","host":"GameInit"})",
                       }));
     // 11 frames of 1/45 s are 0.244 s: not yet; the 12th is past the latency.
     Frames(11);
@@ -31,7 +31,7 @@ TEST_F(SdkTest, InitSetsTheServicesUpStartsThemAndTheirReadinessReachesTheBusAft
     EXPECT_FALSE(engine::Prefs::HasKey(ThirdInit::kUserCountryCodeKey));
     Frames(1);
     EXPECT_EQ(Take(), (Lines{
-                          R"(sdk {"event":"remote_config_ready"})",
+                          R"(sdk {"op":"event","name":"remote_config_ready"})",
                           R"(msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})",
                           R"(msg {"type":"THIRD_FIREBASE_COMPLETE","payload":null})",
                       }));
@@ -55,7 +55,8 @@ TEST_F(SdkTest, ASecondInitOnlyRemembersTheObject) {
 struct Reaction {
     const char* name;
     SdkEvent event;
-    Lines after;  // the trace lines after the event's own
+    const char* traced;  // the event's own trace line
+    Lines after;         // the trace lines after it
     bool countryFlag = false;
 };
 
@@ -73,20 +74,43 @@ TEST_F(SdkTest, EachEventTheServicesReportLeadsToItsReaction) {
     const Reaction reactions[] = {
         {"ready",
          Event(SdkEventKind::RemoteConfigReady),
+         R"(sdk {"op":"event","name":"remote_config_ready"})",
          {R"(msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})",
           R"(msg {"type":"THIRD_FIREBASE_COMPLETE","payload":null})"},
          true},
-        {"failed", Event(SdkEventKind::RemoteConfigFailed), {R"(msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"}},
+        {"failed",
+         Event(SdkEventKind::RemoteConfigFailed),
+         R"(sdk {"op":"event","name":"remote_config_failed"})",
+         {R"(msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"}},
         {"second analytics ready",
          Event(SdkEventKind::Analytics2Ready),
+         R"(sdk {"op":"event","name":"analytics2_ready"})",
          {R"(msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"},
          true},
-        {"fetched", Event(SdkEventKind::RemoteConfigFetched), {R"(sdk {"call":"SetIgnoreEvent","events":"game_end,Lotto"})"}},
-        {"fetch failed", Event(SdkEventKind::RemoteConfigFetched, {}, false), {}},
-        {"deep link", Event(SdkEventKind::DeepLink, "roll://open"), {}},
-        {"referrer", Event(SdkEventKind::Referrer, "utm_source=x"), {}},
-        {"attribution", attribution, {}},
-        {"tracking refused", Event(SdkEventKind::TrackingAnswer, {}, false), {}},
+        {"fetched",
+         Event(SdkEventKind::RemoteConfigFetched),
+         R"(sdk {"op":"event","name":"remote_config_fetched","ok":true})",
+         {R"(sdk {"op":"SetIgnoreEvent","events":"game_end,Lotto"})"}},
+        {"fetch failed",
+         Event(SdkEventKind::RemoteConfigFetched, {}, false),
+         R"(sdk {"op":"event","name":"remote_config_fetched","ok":false})",
+         {}},
+        {"deep link",
+         Event(SdkEventKind::DeepLink, "roll://open"),
+         R"(sdk {"op":"event","name":"deep_link","url":"roll://open"})",
+         {}},
+        {"referrer",
+         Event(SdkEventKind::Referrer, "utm_source=x"),
+         R"(sdk {"op":"event","name":"referrer","referrer":"utm_source=x"})",
+         {}},
+        {"attribution",
+         attribution,
+         R"(sdk {"op":"event","name":"attribution","data":{"ad_network":"net","campaign_name":"spring"}})",
+         {}},
+        {"tracking refused",
+         Event(SdkEventKind::TrackingAnswer, {}, false),
+         R"(sdk {"op":"event","name":"tracking_answer","allowed":false})",
+         {}},
     };
     for (const Reaction& r : reactions) {
         SCOPED_TRACE(r.name);
@@ -103,7 +127,7 @@ TEST_F(SdkTest, EachEventTheServicesReportLeadsToItsReaction) {
         sdk.Raise(r.event);
         EXPECT_EQ(Take(), Lines{}) << "nothing reaches the game before the next frame";
         Frames(1);
-        Lines expected{"sdk " + SdkEventFields(r.event).dump()};
+        Lines expected{r.traced};
         expected.insert(expected.end(), r.after.begin(), r.after.end());
         EXPECT_EQ(Take(), expected);
         EXPECT_EQ(engine::Prefs::GetInt(ThirdInit::kUserCountryCodeKey), r.countryFlag ? 1 : 0);
@@ -128,7 +152,7 @@ TEST_F(SdkTest, TheRemoteValuesAreReadBeforeTheBusHearsTheyAreReadyAndAHeldDeepL
     seams.readRemoteConfig = [&] { order.push_back("read"); };
     seams.forwardDeepLink = [&](const std::string& link) { order.push_back("link " + link); };
     const int listener = engine::Trace::AddListener(
-        [&](std::string_view, const engine::TraceFields& f) { order.push_back(f.value("type", f.value("call", ""))); },
+        [&](std::string_view, const engine::TraceFields& f) { order.push_back(f.value("type", f.value("op", ""))); },
         "sdk,msg");
     InitOnHost();
     sdk.Raise(Event(SdkEventKind::DeepLink, "roll://a"));
@@ -137,8 +161,8 @@ TEST_F(SdkTest, TheRemoteValuesAreReadBeforeTheBusHearsTheyAreReadyAndAHeldDeepL
     Frames(1);
     engine::Trace::RemoveListener(listener);
     EXPECT_EQ(order, (Lines{"defaults", "ConfigureAnalytics", "ConfigureAttribution", "InitLocalNotification", "Start",
-                            "", "", "read", "THIRD_DEPENDENCES_OVER", "THIRD_FIREBASE_COMPLETE", "link roll://a", "", "read",
-                            "THIRD_DEPENDENCES_OVER"}));
+                            "event", "event", "read", "THIRD_DEPENDENCES_OVER", "THIRD_FIREBASE_COMPLETE",
+                            "link roll://a", "event", "read", "THIRD_DEPENDENCES_OVER"}));
     EXPECT_EQ(ThirdInit::inst().pendingDeepLink(), "");
 }
 
@@ -155,7 +179,7 @@ TEST_F(SdkTest, OnlyAFirstStartAsksForTheInstallReferrerOnceTheRemoteConfigurati
         sdk.Raise(Event(SdkEventKind::RemoteConfigReady));
         Frames(1);
         Lines seen = Take();
-        const bool asked = std::find(seen.begin(), seen.end(), R"(sdk {"call":"RequestInstallReferrer"})") != seen.end();
+        const bool asked = std::find(seen.begin(), seen.end(), R"(sdk {"op":"RequestInstallReferrer"})") != seen.end();
         EXPECT_EQ(asked, firstStart);
         Frames(5);
         EXPECT_EQ(ThirdInit::inst().referrer(), firstStart ? std::string(LocalSdk::kOrganicReferrer) : "");
@@ -169,7 +193,7 @@ TEST_F(SdkTest, ComingBackToTheFrontTellsTheServicesOnceInitHasRun) {
     InitOnHost();
     Take();
     ThirdInit::inst().OnActive();
-    EXPECT_EQ(Take(), Lines{R"(sdk {"call":"OnAppActive"})"});
+    EXPECT_EQ(Take(), Lines{R"(sdk {"op":"OnAppActive"})"});
 }
 
 TEST_F(SdkTest, WithoutAHostObjectTheCallerDrainsTheDispatcher) {
@@ -180,7 +204,7 @@ TEST_F(SdkTest, WithoutAHostObjectTheCallerDrainsTheDispatcher) {
     Frames(3);
     EXPECT_EQ(Take(), Lines{}) << "no frame drains it";
     ThirdInit::inst().dispatcher()->Drain(1.0);
-    EXPECT_EQ(Take(), (Lines{R"(sdk {"event":"remote_config_failed"})",
+    EXPECT_EQ(Take(), (Lines{R"(sdk {"op":"event","name":"remote_config_failed"})",
                              R"(msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"}));
 }
 

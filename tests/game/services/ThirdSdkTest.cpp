@@ -54,11 +54,11 @@ TEST_F(SdkTest, AnalyticsEventsOnTheIgnoreListNeverReachTheServices) {
         facade.SendAnalyticsEvent(name, {{"level", 3}});
     }
     EXPECT_EQ(Take(), (Lines{
-                          R"(sdk {"call":"SendAnalyticsEvent","name":"game_end","params":{"level":3},"ignored":true})",
-                          R"(sdk {"call":"SendAnalyticsEvent","name":"Lotto","params":{"level":3},"ignored":true})",
-                          R"(sdk {"call":"SendAnalyticsEvent","name":"lotto","params":{"level":3},"ignored":true})",
-                          R"(sdk {"call":"SendAnalyticsEvent","name":"game_start","params":{"level":3}})",
-                          R"(sdk {"call":"SendAnalyticsEvent","name":"","params":{"level":3}})",
+                          R"(sdk {"op":"SendAnalyticsEvent","name":"game_end","params":{"level":3},"ignored":true})",
+                          R"(sdk {"op":"SendAnalyticsEvent","name":"Lotto","params":{"level":3},"ignored":true})",
+                          R"(sdk {"op":"SendAnalyticsEvent","name":"lotto","params":{"level":3},"ignored":true})",
+                          R"(sdk {"op":"SendAnalyticsEvent","name":"game_start","params":{"level":3}})",
+                          R"(sdk {"op":"SendAnalyticsEvent","name":"","params":{"level":3}})",
                       }));
 }
 
@@ -92,10 +92,10 @@ TEST_F(SdkTest, TheCountryCodeIsTheDevicesAndEveryCallIsTracedWithItsArguments) 
     facade.FetchRemoteConfig(900);
     facade.ScheduleLocalNotification(3, 60.5, "T", "x");
     EXPECT_EQ(Take(), (Lines{
-                          R"(sdk {"call":"GetCountryCode","answer":"BR"})",
-                          R"(sdk {"call":"FetchRemoteConfig","cache_seconds":900.0})",
-                          R"(sdk {"call":"ScheduleLocalNotification","id":3,"delay":60.5,"title":"T","text":"x"})",
-                          R"(sdk {"notification":"scheduled","id":3,"at":1715680861,"stored":false})",
+                          R"(sdk {"op":"GetCountryCode","answer":"BR"})",
+                          R"(sdk {"op":"FetchRemoteConfig","cache_seconds":900.0})",
+                          R"(sdk {"op":"ScheduleLocalNotification","id":3,"delay":60.5,"title":"T","text":"x"})",
+                          R"(sdk {"op":"notification_scheduled","id":3,"at":1715680861,"stored":false})",
                       }));
 }
 

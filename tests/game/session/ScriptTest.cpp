@@ -67,24 +67,27 @@ constexpr BadScript kBadScripts[] = {
     {R"([{"wait": 1}, {"do": "start", "grade": "0"}])", R"(not "0")"},
     {R"([{"wait": 1}, {"do": "press", "seconds": 1}])", R"(step 2: "press" takes no other keys)"},
     {R"([{"wait": 1}, {"do": "jump"}])", R"(step 2: unknown "do": "jump")"},
-    {R"([{"wait": 1}, {"do": "sdk"}])", R"(step 2: "sdk" needs an "event": one of remote_config_ready, )"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "ready"}])", R"(tracking_answer; not "ready")"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": 3}])", R"(tracking_answer; not 3)"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "remote_config_ready", "ok": true}])",
-     R"(step 2: "sdk" event remote_config_ready takes no other keys, not "ok")"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "deep_link"}])", R"(step 2: "sdk" event deep_link needs "url")"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "deep_link", "url": 5}])", R"(step 2: "url" must be a text, not 5)"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "deep_link", "link": "x"}])",
-     R"(step 2: "sdk" event deep_link takes only "url", not "link")"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "referrer", "referrer": null}])", R"("referrer" must be a text, not null)"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "remote_config_fetched", "ok": 1}])",
+    {R"([{"wait": 1}, {"do": "sdk_event"}])", R"(step 2: "sdk_event" needs a "name": one of remote_config_ready, )"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "event": "remote_config_ready"}])",
+     R"(step 2: "sdk_event" needs a "name": one of remote_config_ready, )"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "ready"}])", R"(tracking_answer; not "ready")"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": 3}])", R"(tracking_answer; not 3)"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "remote_config_ready", "ok": true}])",
+     R"(step 2: "sdk_event" remote_config_ready takes no other keys, not "ok")"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "deep_link"}])", R"(step 2: "sdk_event" deep_link needs "url")"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "deep_link", "url": 5}])", R"(step 2: "url" must be a text, not 5)"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "deep_link", "link": "x"}])",
+     R"(step 2: "sdk_event" deep_link takes only "url", not "link")"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "referrer", "referrer": null}])",
+     R"("referrer" must be a text, not null)"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "remote_config_fetched", "ok": 1}])",
      R"(step 2: "ok" must be true or false, not 1)"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "tracking_answer", "allowed": "yes"}])",
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "tracking_answer", "allowed": "yes"}])",
      R"("allowed" must be true or false, not "yes")"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "attribution"}])", R"(step 2: "sdk" event attribution needs "data")"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "attribution", "data": ["a"]}])",
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "attribution"}])", R"(step 2: "sdk_event" attribution needs "data")"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "attribution", "data": ["a"]}])",
      R"(step 2: "data" must be an object of texts, not ["a"])"},
-    {R"([{"wait": 1}, {"do": "sdk", "event": "attribution", "data": {"ad_network": 1}}])",
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "attribution", "data": {"ad_network": 1}}])",
      R"(step 2: "data" must be an object of texts; "ad_network" is 1)"},
     {R"([{"wait": 1}, {"do": 1}])", R"(step 2: "do" must be a text)"},
     {R"([{"wait": 1}, {}])", R"(step 2: a step needs "wait", "wait_for" or "do")"},
@@ -139,18 +142,20 @@ TEST_F(ScriptFile, TheEdgesOfEachRangeAreRead) {
 }
 
 TEST_F(ScriptFile, SdkStepsCarryTheirEventAndPayloadAndMakeTheScriptPlayThePlatform) {
-    const std::string& file = Write(R"([{"do": "sdk", "event": "remote_config_ready"},
-        {"do": "sdk", "event": "remote_config_fetched"}, {"do": "sdk", "event": "remote_config_fetched", "ok": false},
-        {"do": "sdk", "event": "tracking_answer", "allowed": false}, {"do": "sdk", "event": "deep_link", "url": "roll://x"},
-        {"do": "sdk", "event": "referrer", "referrer": "utm_source=a"},
-        {"do": "sdk", "event": "attribution", "data": {"ad_network": "n", "campaign_name": ""}}])");
+    const std::string& file = Write(R"([{"do": "sdk_event", "name": "remote_config_ready"},
+        {"do": "sdk_event", "name": "remote_config_fetched"},
+        {"do": "sdk_event", "name": "remote_config_fetched", "ok": false},
+        {"do": "sdk_event", "name": "tracking_answer", "allowed": false},
+        {"do": "sdk_event", "name": "deep_link", "url": "roll://x"},
+        {"do": "sdk_event", "name": "referrer", "referrer": "utm_source=a"},
+        {"do": "sdk_event", "name": "attribution", "data": {"ad_network": "n", "campaign_name": ""}}])");
     std::string error;
     const auto steps = ReadScript(file, error);
     ASSERT_TRUE(steps) << error;
     ASSERT_EQ(steps->size(), 7u);
     using Kind = game::SdkEventKind;
     const auto& e = [&](std::size_t i) -> const game::SdkEvent& { return (*steps)[i].sdkEvent; };
-    EXPECT_EQ((*steps)[0].op, ScriptStep::Op::Sdk);
+    EXPECT_EQ((*steps)[0].op, ScriptStep::Op::SdkEvent);
     EXPECT_EQ(e(0).kind, Kind::RemoteConfigReady);
     EXPECT_TRUE(e(1).ok) << "a fetch succeeds unless the step says not";
     EXPECT_FALSE(e(2).ok);

@@ -56,7 +56,7 @@ TEST(SdkSessionTest, TheRemoteConfigurationIsReadyOnTheFirstFrameAfterItsLatency
     // 0.25 s of 1/45 s frames: the 12th frame is the first at or after it.
     EXPECT_EQ(Matching(first, "THIRD_DEPENDENCES_OVER"),
               (Lines{R"(12 msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"}));
-    EXPECT_EQ(Matching(first, "\"call\":\"Start\""), (Lines{R"(0 sdk {"call":"Start","host":"ThirdSDK"})"}));
+    EXPECT_EQ(Matching(first, "\"op\":\"Start\""), (Lines{R"(0 sdk {"op":"Start","host":"ThirdSDK"})"}));
     for (int run = 0; run < 3; ++run) EXPECT_EQ(RunFrames(Game(), 20), first) << "run " << run;
 }
 
@@ -66,12 +66,12 @@ TEST(SdkSessionTest, AScriptThatRaisesSdkEventsPlaysThePlatformAloneAndEachArriv
     d.scriptFile = "sdk.json";
     (*d.script)[0].op = ScriptStep::Op::Wait;
     (*d.script)[0].seconds = 0.5;
-    (*d.script)[1].op = ScriptStep::Op::Sdk;
+    (*d.script)[1].op = ScriptStep::Op::SdkEvent;
     (*d.script)[1].sdkEvent.kind = game::SdkEventKind::RemoteConfigFailed;
     const Lines lines = RunFrames(std::move(d), 40);
     EXPECT_EQ(Matching(lines, "remote_config_ready"), Lines{}) << "nothing by itself";
     // The step is carried out before frame 24 (0.511 s); the event comes in that frame.
-    EXPECT_EQ(Matching(lines, "\"event\""), (Lines{R"(24 sdk {"event":"remote_config_failed"})"}));
+    EXPECT_EQ(Matching(lines, "\"op\":\"event\""), (Lines{R"(24 sdk {"op":"event","name":"remote_config_failed"})"}));
     EXPECT_EQ(Matching(lines, "THIRD_DEPENDENCES_OVER"),
               (Lines{R"(24 msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"}));
 }
@@ -82,14 +82,14 @@ TEST(SdkSessionTest, AnSdkStepInARunWithoutTheSdkLayerFailsNamingTheStep) {
     d.scene = "Preload";
     d.script = std::vector<ScriptStep>(1);
     d.scriptFile = "sdk.json";
-    (*d.script)[0].op = ScriptStep::Op::Sdk;
-    (*d.script)[0].text = R"({"do":"sdk","event":"referrer","referrer":"x"})";
+    (*d.script)[0].op = ScriptStep::Op::SdkEvent;
+    (*d.script)[0].text = R"({"do":"sdk_event","name":"referrer","referrer":"x"})";
     Session game(std::move(d));
     ASSERT_EQ(game.problem(), "");
     ASSERT_NE(game.script(), nullptr);
     game.script()->BeforeFrame(0.0);
     EXPECT_EQ(game.script()->failure(),
-              R"(sdk.json: step 1 {"do":"sdk","event":"referrer","referrer":"x"}: the SDK layer has not been started)");
+              R"(sdk.json: step 1 {"do":"sdk_event","name":"referrer","referrer":"x"}: the SDK layer has not been started)");
 }
 
 }  // namespace
