@@ -1,8 +1,10 @@
 #include "game/services/NotificationTexts.h"
 
+#include "game/framework/text/GameText.h"
+
 namespace game {
 
-std::string FreeTipsNotificationTitle() { return "rollvane 3D"; }
-std::string FreeTipsNotificationText() { return "新的挑战在等着你。"; }
+std::string FreeTipsNotificationTitle() { return GameText::NOTIFICATION_1(); }
+std::string FreeTipsNotificationText() { return GameText::NOTIFICATION_2(); }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 // The title and text of the free-tips notification (text keys NOTIFICATION_1 and
-// NOTIFICATION_2), in the source language; the one place to answer them from the
-// player's language.
+// NOTIFICATION_2) in the player's language.
 #include <string>
 
 namespace game {

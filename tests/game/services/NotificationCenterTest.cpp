@@ -13,6 +13,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
+#include "game/framework/text/LangueModel.h"
 #include "game/services/NotificationCenter.h"
 #include "game/services/NotificationTexts.h"
 #include "game/framework/TimeTool.h"
@@ -83,6 +84,21 @@ TEST_F(NotificationCenterTest, OnlyASwitchReadingExactlyOneSchedulesTheReminder)
                                                   .title = FreeTipsNotificationTitle(),
                                                   .text = FreeTipsNotificationText()}));
     EXPECT_EQ(Scheduled()[0].title, "rollvane 3D");
+}
+
+// The reminder speaks the player's language: its texts go through the code-text file.
+TEST_F(NotificationCenterTest, TheReminderIsWrittenInThePlayersLanguage) {
+    fs::create_directories(root_ / "data" / "Langue");
+    std::ofstream(root_ / "data" / "Langue" / "de_code.xml", std::ios::binary)
+        << R"(<langue code="de"><text original="新的挑战在等着你。">Eine neue Herausforderung wartet!</text></langue>)";
+    engine::Resources::ClearCache();
+    LangueModel::inst().ChangeLangue("de");
+    LangueModel::inst().LoadLangueText();
+    SetControl("1");
+    NotificationCenter::CheckNotification();
+    ASSERT_EQ(Scheduled().size(), 1u);
+    EXPECT_EQ(Scheduled()[0].title, "rollvane 3D");  // no translation given: the source text
+    EXPECT_EQ(Scheduled()[0].text, "Eine neue Herausforderung wartet!");
 }
 
 TEST_F(NotificationCenterTest, OneReminderPerLocalCalendarDay) {
