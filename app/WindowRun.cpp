@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/StartupMarks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -130,7 +131,7 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
         engine::Audio::SetSystem(engine::OpenSdlAudio());
         engine::Device::SetBackend(std::make_unique<engine::SdlDevice>(window));
         engine::ui::UIConfig::SetTextMeasurer(gl->textMeasurer());
-        engine.SetRenderer(std::move(renderer));
+        engine.SetRenderer(std::make_unique<StartupMarks>(std::move(renderer)));
     };
     hooks.unplug = [] {
         engine::ui::UIConfig::SetTextMeasurer(nullptr);
