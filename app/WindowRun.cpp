@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/LateAudio.h"
+#include "app/MemoryTrim.h"
+#include "app/StartupMarks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -122,18 +125,30 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     // device's services and text measuring with the fonts the UI is drawn with; the mouse
     // and touch screen unless a bot is the finger. All go back to the headless ones once
     // the engine is gone (SdlDevice reads the window).
+    // The sound device opens once start-up is over (or when a sound is asked for sooner); then
+    // the memory that loading and the shader compiler freed goes back to the system.
+    const bool raceExpected =
+        description.startScenes == session::StartScenes::Game && description.uiPreview.empty();
+    LateAudio* audio = nullptr;
+    auto startedUp = [&audio] {
+        if (audio) audio->Open();
+        ReturnFreedMemory();
+    };
     session::PlatformHooks hooks;
     hooks.plug = [&](engine::Engine& engine) {
         // Start-up quality: the frame-rate cap and resolution scale the game runs at on phones.
         engine::Quality::SetTargetFrameRate(45);
         engine::Quality::SetResolutionScale(0.7f);
-        engine::Audio::SetSystem(engine::OpenSdlAudio());
+        auto lateAudio = std::make_unique<LateAudio>([] { return engine::OpenSdlAudio(); });
+        audio = lateAudio.get();
+        engine::Audio::SetSystem(std::move(lateAudio));
         engine::Device::SetBackend(std::make_unique<engine::SdlDevice>(window));
         engine::ui::UIConfig::SetTextMeasurer(gl->textMeasurer());
-        engine.SetRenderer(std::move(renderer));
+        engine.SetRenderer(std::make_unique<StartupMarks>(std::move(renderer), raceExpected, startedUp));
     };
-    hooks.unplug = [] {
+    hooks.unplug = [&audio] {
         engine::ui::UIConfig::SetTextMeasurer(nullptr);
+        audio = nullptr;
         engine::Audio::SetSystem(nullptr);
         engine::Device::SetBackend(nullptr);
     };
@@ -145,6 +160,9 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
         if (game.problemStatus() == 2) std::cerr << "(run rollgame --help for the options)\n";
         status = game.problemStatus();
     } else {
+        // The loaded scene goes up at once, before the first frame builds the race: the window
+        // shows the race scene's sky and scenery instead of nothing while the track is made.
+        game.engine().renderer()->Render();
         status = Loop(options, game, window, *gl);
     }
     status = game.Finish(status, "window");

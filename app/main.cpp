@@ -5,9 +5,11 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/ProcessClock.h"
 #include "app/WindowRun.h"
 
 int main(int argc, char** argv) {
+    app::SecondsSinceProcessStart();  // the start-up lines' clock, from here where the system cannot say
 #ifdef SIGPIPE
     // A trace piped into a reader that has gone (`rollgame --trace - | head`) is then a write
     // error the run reports, rather than a signal that ends it without a word.
