@@ -88,6 +88,12 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
+    for (GpuBatch& b : batches_) {
+        if (!b.vao) continue;
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.ibo);
+    }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -202,6 +208,43 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>&
     g.indexCount = static_cast<int>(mesh->indices.size());
     g.version = mesh->version();
     g.source = mesh;
+    return g;
+}
+
+const GlRenderer::GpuBatch& GlRenderer::Upload(const DrawBatch& batch) {
+    if (batch.slot >= batches_.size()) batches_.resize(batch.slot + 1);
+    GpuBatch& g = batches_[batch.slot];
+    if (g.vao && g.revision == batch.revision) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        SetVertexLayout();
+    }
+    static_assert(sizeof(BatchVertex) == kFloatsPerVertex * sizeof(float), "batch vertices use the mesh layout");
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    const std::size_t vertexBytes = batch.vertices.size() * sizeof(BatchVertex);
+    const std::size_t indexBytes = batch.indices.size() * sizeof(std::uint32_t);
+    // Same size: overwrite in place; otherwise a new store of the exact size.
+    if (vertexBytes == g.vertexBytes) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), batch.vertices.data());
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), batch.vertices.data(), GL_DYNAMIC_DRAW);
+        g.vertexBytes = vertexBytes;
+    }
+    if (indexBytes == g.indexBytes) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), batch.indices.data());
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), batch.indices.data(), GL_DYNAMIC_DRAW);
+        g.indexBytes = indexBytes;
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(batch.indices.size());
+    g.revision = batch.revision;
     return g;
 }
 
@@ -331,7 +374,7 @@ void GlRenderer::UploadParticles(const RenderFrame& frame) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored) {
+void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored, const DrawBatcher* batcher) {
     const RenderSettings& s = frame.settings;
     if (inUi) {
         glDisable(GL_DEPTH_TEST);
@@ -359,13 +402,7 @@ void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored) 
     glActiveTexture(GL_TEXTURE0);
     const GLint model = U(meshProgram_, "uModel"), normal = U(meshProgram_, "uNormalMatrix"),
                 color = U(meshProgram_, "uColor"), lit = U(meshProgram_, "uLit"), uv = U(meshProgram_, "uUvTransform");
-    for (const DrawItem& d : frame.opaque) {
-        const GpuMesh& g = Upload(d.mesh);
-        const Material* m = d.material;
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(color, 1, glm::value_ptr(d.color));
+    const auto useMaterial = [&](const Material* m) {
         glUniform1i(lit, !m || m->shader == "Lit" ? 1 : 0);
         if (m) {
             glUniform4f(uv, m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
@@ -373,6 +410,29 @@ void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored) 
             glUniform4f(uv, 1, 1, 0, 0);
         }
         Bind(m ? m->mainTexture : nullptr);
+    };
+    const auto drawSingle = [&](const DrawItem& d) {
+        const GpuMesh& g = Upload(d.mesh);
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(color, 1, glm::value_ptr(d.color));
+        useMaterial(d.material);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+    if (!batcher) {
+        for (const DrawItem& d : frame.opaque) drawSingle(d);
+        return;
+    }
+    for (std::uint32_t i : batcher->singles()) drawSingle(frame.opaque[i]);
+    // Merged batches are already in world space, their colours in the vertices.
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    glUniform4f(color, 1, 1, 1, 1);
+    for (const DrawBatch* batch : batcher->batches()) {
+        const GpuBatch& g = Upload(*batch);
+        useMaterial(batch->material);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -528,7 +588,8 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, w, h);
     DrawSky();
-    DrawOpaque(frame_);
+    batcher_.Build(frame_.opaque);
+    DrawOpaque(frame_, false, false, &batcher_);
     DrawBillboards(frame_);
     lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
 

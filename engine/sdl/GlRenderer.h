@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/EngineHooks.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -57,6 +58,13 @@ private:
         std::uint64_t version = 0;
         std::weak_ptr<const Mesh> source;
     };
+    // A merged batch's buffers and the revision they hold.
+    struct GpuBatch {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        std::uint64_t revision = 0;
+        std::size_t vertexBytes = 0, indexBytes = 0;  // allocated sizes
+    };
     struct GpuTexture {
         unsigned id = 0;
         std::uint64_t version = 0;
@@ -71,7 +79,11 @@ private:
     void UploadParticles(const RenderFrame& frame);
     // `inUi`: a hosted object drawn over the UI (no depth test); `mirrored`: its placement
     // flips handedness, so front faces wind the other way.
-    void DrawOpaque(const RenderFrame& frame, bool inUi = false, bool mirrored = false);
+    // `batcher`: the frame's items sorted into singles and merged batches (the main view);
+    // null draws every item on its own.
+    void DrawOpaque(const RenderFrame& frame, bool inUi = false, bool mirrored = false,
+                    const DrawBatcher* batcher = nullptr);
+    const GpuBatch& Upload(const DrawBatch& batch);
     void DrawBillboards(const RenderFrame& frame);
     // Draws the object hosted by a NativeObject draw item over the UI at its holder.
     void DrawHosted(const ui::UIDrawItem& item, float scale, int width, int height);
@@ -86,6 +98,8 @@ private:
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    DrawBatcher batcher_;
+    std::vector<GpuBatch> batches_;  // by DrawBatch::slot
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::vector<float> vertexScratch_;
     // Particle quads: one dynamic buffer for the frame's particles, indices for as many
