@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Quality.h"
 #include "engine/sdl/GlShaders.h"
 #include "engine/sdl/SdlWindow.h"
@@ -575,6 +576,46 @@ void GlRenderer::DropUnused() {
     }
 }
 
+std::uint64_t GlRenderer::UiSignature(float scale, int width, int height, bool& live) const {
+    SignatureHasher h;
+    h.Value(scale);
+    h.Value(width);
+    h.Value(height);
+    live = false;
+    for (const ui::UIDrawItem& item : uiItems_) {
+        if (item.native) live = true;
+        h.Value(item.kind);
+        h.Value(item.transform);
+        h.Value(item.local);
+        h.Value(item.clip);
+        h.Value(item.alpha);
+        h.Value(item.grayed);
+        h.Value(item.color);
+        h.Value(item.lineColor);
+        h.Value(item.lineSize);
+        h.Value(item.cornerRadius);
+        h.Value(item.points.size());
+        if (!item.points.empty()) h.Bytes(item.points.data(), item.points.size() * sizeof(item.points[0]));
+        h.Text(item.texture);
+        h.Value(item.source);
+        h.Value(item.hasScale9);
+        h.Value(item.scale9);
+        h.Value(item.fillMethod);
+        h.Value(item.fillOrigin);
+        h.Value(item.fillClockwise);
+        h.Value(item.fillAmount);
+        h.Text(item.material);
+        h.Text(item.text);
+        h.Text(item.font);
+        h.Value(item.fontSize);
+        const bool style[5] = {item.bold, item.italic, item.underline, item.rightToLeft, item.native != nullptr};
+        h.Value(style);
+        h.Value(item.strokeColor);
+        h.Value(item.strokeSize);
+    }
+    return h.value();
+}
+
 void GlRenderer::Render() {
     int width = 0, height = 0;
     window_.DrawableSize(width, height);
@@ -583,29 +624,48 @@ void GlRenderer::Render() {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     EnsureTarget(w, h);
+    if (++frames_ % 300 == 0) DropUnused();
 
     builder_.Build(static_cast<float>(width) / static_cast<float>(height), frame_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, w, h);
-    DrawSky();
-    batcher_.Build(frame_.opaque);
-    DrawOpaque(frame_, false, false, &batcher_);
-    DrawBillboards(frame_);
-    lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
+    ui::GRoot& root = ui::GRoot::inst();
+    root.CollectDrawItems(uiItems_);
+    const float uiScale = root.contentScaleFactor();
+    bool liveUi = false;
+    const std::uint64_t sceneSignature = SceneSignature(frame_, w, h);
+    const std::uint64_t uiSignature = UiSignature(uiScale, width, height, liveUi);
+    const bool redraw = window_.TakeRedraw() || !drawn_ || !captureFile_.empty() || liveUi;
+    const bool sceneKept = drawn_ && sceneSignature == sceneSignature_;
+    if (sceneKept && uiSignature == uiSignature_ && !redraw) {
+        // Nothing new to show: the window keeps the picture it has.
+        ++skippedFrames_;
+        return;
+    }
+    if (sceneKept) {
+        ++keptScenes_;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, w, h);
+        DrawSky();
+        batcher_.Build(frame_.opaque);
+        DrawOpaque(frame_, false, false, &batcher_);
+        DrawBillboards(frame_);
+        lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
+    }
 
     // Stretch the scaled frame to the window.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // The UI last, over the 3D scene and its billboards, at window resolution.
-    ui::GRoot& root = ui::GRoot::inst();
-    root.CollectDrawItems(uiItems_);
-    ui_->Draw(uiItems_, root.contentScaleFactor(), width, height);
+    ui_->Draw(uiItems_, uiScale, width, height);
     if (!captureFile_.empty()) Capture(width, height);
     window_.SwapBuffers();
-    if (++frames_ % 300 == 0) DropUnused();
+    drawn_ = true;
+    sceneSignature_ = sceneSignature;
+    uiSignature_ = uiSignature;
 }
 
 }  // namespace engine

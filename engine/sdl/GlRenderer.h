@@ -4,7 +4,10 @@
 // particle system in one draw from a vertex buffer reused frame to frame. The scene is drawn
 // into an offscreen target at the resolution scale and stretched to the window; the UI
 // (GRoot's draw list) is drawn over it at full window resolution. Can write the finished
-// frame to a PNG. Objects hosted in UI holders (ui::GoWrapper) are drawn in the UI pass at
+// frame to a PNG. A frame that shows nothing new costs next to nothing: the 3D picture is
+// kept while its signature (camera, settings, every drawn item) stays the same, the UI is
+// drawn over it again only when its draw list changed, and when neither did (and the window
+// lost nothing) the frame is not drawn at all. Objects hosted in UI holders (ui::GoWrapper) are drawn in the UI pass at
 // their holder, in painter's order with the other UI items (see DrawHosted).
 #include <cstdint>
 #include <memory>
@@ -44,6 +47,9 @@ public:
 
     // Items drawn in the last frame (meshes, billboards), for the start-up line and benchmarks.
     std::size_t lastDrawCount() const { return lastDrawCount_; }
+    // Frames since start whose 3D picture was kept, and those not drawn at all.
+    std::uint64_t keptSceneCount() const { return keptScenes_; }
+    std::uint64_t skippedFrameCount() const { return skippedFrames_; }
     // UI items and the draw calls they took in the last frame.
     std::size_t lastUiItemCount() const { return uiItems_.size(); }
     std::size_t lastUiBatchCount() const;
@@ -89,6 +95,9 @@ private:
     void DrawHosted(const ui::UIDrawItem& item, float scale, int width, int height);
     void Capture(int width, int height);
     void DropUnused();
+    // The UI draw list's fingerprint; `live` is set when it hosts objects, whose look the
+    // list does not show (they are drawn every frame).
+    std::uint64_t UiSignature(float scale, int width, int height, bool& live) const;
 
     SdlWindow& window_;
     RenderFrameBuilder builder_;
@@ -120,6 +129,10 @@ private:
     bool lastCaptureOk_ = true;
     std::size_t lastDrawCount_ = 0;
     std::uint64_t frames_ = 0;
+    // What the offscreen target and the window show now (valid while `drawn_`).
+    bool drawn_ = false;
+    std::uint64_t sceneSignature_ = 0, uiSignature_ = 0;
+    std::uint64_t keptScenes_ = 0, skippedFrames_ = 0;
 };
 
 }  // namespace engine

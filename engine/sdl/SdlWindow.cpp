@@ -71,9 +71,13 @@ void SdlWindow::PollEvents(Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    redraw_ = true;
                     if (minimised_) engine.QueuePause(false);
                     minimised_ = false;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: engine.QueueFocus(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: engine.QueueFocus(false); break;
                 default: break;

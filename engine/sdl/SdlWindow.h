@@ -45,6 +45,13 @@ public:
     // Drawable size in pixels (may differ from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
     void SwapBuffers();
+    // True once after the window's contents were lost or its size changed (an expose or a
+    // resize event): the next frame must be drawn again in full.
+    bool TakeRedraw() {
+        const bool redraw = redraw_;
+        redraw_ = false;
+        return redraw;
+    }
     SDL_Window* handle() const { return window_; }
     // "OpenGL 4.5 (Mesa llvmpipe ...)", for the start-up line.
     std::string DescribeGl() const;
@@ -57,6 +64,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool minimised_ = false;
+    bool redraw_ = true;
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListenerId_ = 1;
 };
