@@ -36,8 +36,8 @@ void SetVertexLayout() {
     }
 }
 
-bool Compile(GLenum kind, const char* body, GLuint& shader, std::string& problem) {
-    const std::string source = gl::VersionHeader(false) + body;
+bool Compile(bool es, GLenum kind, const char* body, GLuint& shader, std::string& problem) {
+    const std::string source = gl::VersionHeader(es) + body;
     const char* text = source.c_str();
     shader = glCreateShader(kind);
     glShaderSource(shader, 1, &text, nullptr);
@@ -52,10 +52,10 @@ bool Compile(GLenum kind, const char* body, GLuint& shader, std::string& problem
     return false;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& problem) {
+GLuint Link(bool es, const char* vertex, const char* fragment, std::string& problem) {
     GLuint vs = 0, fs = 0;
-    if (!Compile(GL_VERTEX_SHADER, vertex, vs, problem)) return 0;
-    if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, problem)) {
+    if (!Compile(es, GL_VERTEX_SHADER, vertex, vs, problem)) return 0;
+    if (!Compile(es, GL_FRAGMENT_SHADER, fragment, fs, problem)) {
         glDeleteShader(vs);
         return 0;
     }
@@ -111,16 +111,18 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& problem) {
-    meshProgram_ = Link(gl::kMeshVertex, gl::kMeshFragment, problem);
+    const bool es = window_.isGlEs();
+    meshProgram_ = Link(es, gl::kMeshVertex, gl::kMeshFragment, problem);
     if (!meshProgram_) return false;
-    skyProgram_ = Link(gl::kSkyVertex, gl::kSkyFragment, problem);
+    skyProgram_ = Link(es, gl::kSkyVertex, gl::kSkyFragment, problem);
     if (!skyProgram_) return false;
-    cubeProgram_ = Link(gl::kSkyVertex, gl::kCubeSkyFragment, problem);
+    cubeProgram_ = Link(es, gl::kSkyVertex, gl::kCubeSkyFragment, problem);
     if (!cubeProgram_) return false;
     glUseProgram(cubeProgram_);
     glUniform1i(U(cubeProgram_, "uSky"), 0);
-    // Desktop GL filters across cube faces only when asked; ES 3.0 always does.
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    // Desktop GL filters across cube faces only when asked; ES 3.0 always does (and has no
+    // such switch).
+    if (!es) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -140,7 +142,7 @@ bool GlRenderer::Init(std::string& problem) {
     glUseProgram(meshProgram_);
     glUniform1i(U(meshProgram_, "uTexture"), 0);
 
-    uiProgram_ = Link(gl::kUiVertex, gl::kUiFragment, problem);
+    uiProgram_ = Link(es, gl::kUiVertex, gl::kUiFragment, problem);
     if (!uiProgram_) return false;
     fonts_ = std::make_shared<TtfFonts>();
     ui_ = std::make_unique<UiRenderer>(fonts_);

@@ -3,7 +3,9 @@
 namespace engine::gl {
 
 std::string VersionHeader(bool es) {
-    return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    // ES needs default precisions in fragment shaders; high precision keeps the picture the
+    // same as on the desktop.
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
 const char* const kMeshVertex = R"(
