@@ -273,17 +273,35 @@ unsigned GlRenderer::Bind(const std::shared_ptr<const Texture>& texture) {
     return g.id;
 }
 
-void GlRenderer::DrawSky() {
+void GlRenderer::ClearTarget() {
     const glm::vec4 bg = frame_.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawSky() {
     if (!frame_.hasCamera || frame_.clear != CameraClear::Skybox) return;
+    // The sky lies at the far plane (depth 1, what the target was cleared to) and is drawn
+    // after the opaque meshes: the depth test leaves it only the pixels they left free, so
+    // hidden sky is never shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     const RenderSettings& s = frame_.settings;
     if (s.skyKind == SkyboxKind::Cube) {
         DrawCubeSky();
-        return;
+    } else {
+        DrawGradientSky();
     }
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawGradientSky() {
+    const RenderSettings& s = frame_.settings;
     glUseProgram(skyProgram_);
     const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
     glUniformMatrix4fv(U(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
@@ -322,7 +340,6 @@ void GlRenderer::DrawCubeSky() {
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     }
-    glDisable(GL_DEPTH_TEST);
     glUseProgram(cubeProgram_);
     const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
     glUniformMatrix4fv(U(cubeProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
@@ -405,6 +422,7 @@ void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored, 
     glActiveTexture(GL_TEXTURE0);
     const GLint model = U(meshProgram_, "uModel"), normal = U(meshProgram_, "uNormalMatrix"),
                 color = U(meshProgram_, "uColor"), lit = U(meshProgram_, "uLit"), uv = U(meshProgram_, "uUvTransform");
+    const GLint textured = U(meshProgram_, "uTextured");
     const auto useMaterial = [&](const Material* m) {
         glUniform1i(lit, !m || m->shader == "Lit" ? 1 : 0);
         if (m) {
@@ -412,7 +430,7 @@ void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored, 
         } else {
             glUniform4f(uv, 1, 1, 0, 0);
         }
-        Bind(m ? m->mainTexture : nullptr);
+        glUniform1i(textured, Bind(m ? m->mainTexture : nullptr) != whiteTexture_ ? 1 : 0);
     };
     const auto drawSingle = [&](const DrawItem& d) {
         const GpuMesh& g = Upload(d.mesh);
@@ -451,7 +469,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
     glUniform1i(U(meshProgram_, "uLit"), 0);
     glUniform4f(U(meshProgram_, "uUvTransform"), 1, 1, 0, 0);
     const GLint model = U(meshProgram_, "uModel"), color = U(meshProgram_, "uColor"),
-                normal = U(meshProgram_, "uNormalMatrix");
+                normal = U(meshProgram_, "uNormalMatrix"), textured = U(meshProgram_, "uTextured");
     const glm::vec3 forward = glm::cross(frame.cameraRight, frame.cameraUp);
     glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
     UploadParticles(frame);
@@ -461,7 +479,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
             // Vertices are already in world space, facing the camera.
             glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
             glUniform4fv(color, 1, glm::value_ptr(b.color));
-            Bind(b.texture);
+            glUniform1i(textured, Bind(b.texture) != whiteTexture_ ? 1 : 0);
             glBindVertexArray(particleVao_);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.particleCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstParticle) * 6 *
@@ -476,7 +494,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
         m[3] = glm::vec4(b.position, 1.0f);
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
         glUniform4fv(color, 1, glm::value_ptr(b.color));
-        Bind(b.texture);
+        glUniform1i(textured, Bind(b.texture) != whiteTexture_ ? 1 : 0);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -647,9 +665,10 @@ void GlRenderer::Render() {
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glViewport(0, 0, w, h);
-        DrawSky();
+        ClearTarget();
         batcher_.Build(frame_.opaque);
         DrawOpaque(frame_, false, false, &batcher_);
+        DrawSky();
         DrawBillboards(frame_);
         lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
     }

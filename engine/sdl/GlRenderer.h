@@ -80,7 +80,10 @@ private:
     const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned Bind(const std::shared_ptr<const Texture>& texture);
     void EnsureTarget(int width, int height);
+    void ClearTarget();
+    // After the opaque meshes, before the billboards.
     void DrawSky();
+    void DrawGradientSky();
     void DrawCubeSky();
     void UploadParticles(const RenderFrame& frame);
     // `inUi`: a hosted object drawn over the UI (no depth test); `mirrored`: its placement
