@@ -43,16 +43,17 @@ struct DrawBatch {
     // Changes whenever the arrays are rebuilt, so a renderer re-uploads only then.
     std::uint64_t revision = 0;
     std::size_t itemCount = 0;
-    // The batch's place among the batcher's slots, steady while its material has items: a
-    // renderer keeps one buffer per slot.
+    // The batch's place among the batcher's slots, steady while the batch does not change:
+    // a renderer keeps one buffer per slot.
     std::size_t slot = 0;
 
 private:
     friend class DrawBatcher;
     std::uint64_t signature_ = 0;         // what the arrays were built from
     std::vector<std::uint32_t> members_;  // this frame's items, indices into the list
-    bool held_ = false;                   // the slot belongs to `look`
-    int idleBuilds_ = 0;                  // builds since the look last had items
+    bool held_ = false;                   // the arrays hold a chunk (of `look`)
+    bool matched_ = false;                // drawn this build
+    int idleBuilds_ = 0;                  // builds since it was last drawn
 };
 
 // The look of items drawn with material `m`.
@@ -63,8 +64,13 @@ public:
     // Meshes with more vertices than this are drawn on their own: moving them to world
     // space every frame would cost more than the call it saves.
     static constexpr std::size_t kMaxMergedVertices = 1024;
-    // Builds a look may go without items before its batch's arrays are given back.
+    // Builds a batch may go undrawn before its arrays are given back.
     static constexpr int kIdleBuildsKept = 300;
+    // A look's items are merged in chunks of about this many items, at most about this
+    // many vertices: a change rebuilds one chunk, not the whole look.
+    static constexpr std::uint64_t kChunkSpread = 16;
+    static constexpr std::size_t kChunkMinItems = 4;
+    static constexpr std::size_t kChunkVertices = 8192;
 
     // Sorts `items` into those drawn alone (singles(), indices into items, in their order)
     // and batches() of two or more items each. Keeps every array's storage, so a steady
@@ -79,8 +85,22 @@ public:
 private:
     void Rebuild(DrawBatch& batch, const std::vector<DrawItem>& items);
 
-    // One slot per look seen lately (a look keeps its slot, so a batch that did not
-    // change is not rebuilt); slots idle for a while give their arrays back.
+    struct Group {
+        DrawLook look;
+        std::vector<std::uint32_t> members;
+    };
+    static constexpr std::size_t kNoSlot = ~std::size_t{0};
+    struct Chunk {
+        DrawLook look;
+        std::size_t first = 0, count = 0;  // in chunkMembers_
+        std::uint64_t signature = 0;
+        std::size_t slot = kNoSlot;
+    };
+    std::vector<Group> groups_;                // this build's looks (storage kept)
+    std::vector<Chunk> chunks_;
+    std::vector<std::uint32_t> chunkMembers_;  // the chunks' items, chunk after chunk
+    // The merged arrays, kept across builds: a chunk that is what a slot holds draws from
+    // it without a rebuild; slots idle for a while give their arrays back.
     std::vector<DrawBatch> slots_;
     std::vector<const DrawBatch*> active_;
     std::vector<std::uint32_t> singles_;

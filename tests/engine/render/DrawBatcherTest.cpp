@@ -3,6 +3,8 @@
 // batches rebuilt only when what they hold changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -81,8 +83,12 @@ TEST_F(DrawBatcherTest, LooksSplitBatchesAndBigOrLoneMeshesDrawAlone) {
     // Lit plain (red, blue and no material at all), unlit, tiled: three batches; the big
     // sphere is drawn alone.
     std::size_t merged = 0;
-    for (const DrawBatch* b : batcher.batches()) merged += b->itemCount;
-    EXPECT_EQ(batcher.batches().size(), 3u);
+    std::vector<DrawLook> looks;
+    for (const DrawBatch* b : batcher.batches()) {
+        merged += b->itemCount;
+        if (std::find(looks.begin(), looks.end(), b->look) == looks.end()) looks.push_back(b->look);
+    }
+    EXPECT_EQ(looks.size(), 3u);
     EXPECT_EQ(merged, 7u) << "everything but the big sphere is merged";
     EXPECT_EQ(batcher.singles(), (std::vector<std::uint32_t>{1})) << "the big sphere alone";
 
@@ -92,6 +98,43 @@ TEST_F(DrawBatcherTest, LooksSplitBatchesAndBigOrLoneMeshesDrawAlone) {
     batcher.Build(lone);
     EXPECT_TRUE(batcher.batches().empty());
     EXPECT_EQ(batcher.singles(), (std::vector<std::uint32_t>{0, 1, 2, 3}));
+}
+
+// A long row of track pieces of one look is merged in chunks: a piece that moves or leaves
+// rebuilds the chunk it was in, not the whole row, and every piece is still drawn once.
+TEST_F(DrawBatcherTest, ALongRowIsMergedInChunksThatChangeAlone) {
+    std::vector<DrawItem> items;
+    for (int i = 0; i < 300; ++i) items.push_back(Item(box, &red, {0, 0, static_cast<float>(i)}));
+    const auto drawnPieces = [&] {
+        std::vector<int> seen(300, 0);
+        std::size_t vertices = 0;
+        for (const DrawBatch* b : batcher.batches()) {
+            vertices += b->vertices.size();
+            for (std::size_t v = 0; v < b->vertices.size(); v += box->vertexCount()) {
+                const float z = b->vertices[v].position.z - box->positions[0].z;
+                ++seen[static_cast<std::size_t>(std::lround(z))];
+            }
+        }
+        EXPECT_EQ(vertices % box->vertexCount(), 0u);
+        return seen;
+    };
+    batcher.Build(items);
+    const std::size_t chunks = batcher.batches().size();
+    EXPECT_GT(chunks, 4u) << "300 pieces are not one batch";
+    EXPECT_LT(chunks, 100u) << "nor a batch each";
+    EXPECT_EQ(drawnPieces(), std::vector<int>(300, 1));
+
+    items[150].color = {0, 1, 0, 1};
+    batcher.Build(items);
+    EXPECT_EQ(batcher.lastRebuildCount(), 1u) << "one piece changed: one chunk rebuilt";
+
+    // The first piece leaves view: the chunks after it are still what they were.
+    items.erase(items.begin());
+    batcher.Build(items);
+    EXPECT_LE(batcher.lastRebuildCount(), 2u);
+    std::vector<int> expected(300, 1);
+    expected[0] = 0;
+    EXPECT_EQ(drawnPieces(), expected);
 }
 
 TEST_F(DrawBatcherTest, BatchesAreRebuiltOnlyWhenTheirItemsChange) {
