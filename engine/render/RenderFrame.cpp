@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -189,21 +190,25 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi)
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
         if (c->destroyed()) continue;
-        if (auto* f = dynamic_cast<MeshFilter*>(c)) {
-            filter = f;
-        } else if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-            renderer = r;
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            particles = ps;
-        } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(c)) {
-            particleRenderer = pr;
-        } else if (auto* light = dynamic_cast<Light*>(c)) {
+        // The drawn kinds are final classes: their exact type says what they are, far
+        // cheaper than a cast tried per kind on every component of every object. Only
+        // ParticleSystem may have subclasses.
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(MeshFilter)) {
+            filter = static_cast<MeshFilter*>(c);
+        } else if (type == typeid(MeshRenderer)) {
+            renderer = static_cast<MeshRenderer*>(c);
+        } else if (type == typeid(ParticleSystemRenderer)) {
+            particleRenderer = static_cast<ParticleSystemRenderer*>(c);
+        } else if (type == typeid(Light)) {
+            auto* light = static_cast<Light*>(c);
             if (light->enabled && !out.hasLight) {
                 out.hasLight = true;
                 out.lightDirection = glm::normalize(object.transform().forward());
                 out.lightColor = light->color * light->intensity;
             }
-        } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
+        } else if (type == typeid(TextMesh)) {
+            auto* text = static_cast<TextMesh*>(c);
             if (text->enabled && !text->text.empty()) {
                 BillboardItem b;
                 b.mesh = text->GetMesh();
@@ -214,7 +219,8 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi)
                 b.distance = glm::length(b.position - out.cameraPosition);
                 out.billboards.push_back(std::move(b));
             }
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+        } else if (type == typeid(SpriteRenderer)) {
+            auto* sprite = static_cast<SpriteRenderer*>(c);
             if (sprite->enabled) {
                 BillboardItem b;
                 b.mesh = SpriteQuad();
@@ -226,6 +232,8 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi)
                 b.distance = glm::length(b.position - out.cameraPosition);
                 out.billboards.push_back(std::move(b));
             }
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            particles = ps;
         }
     }
     if (filter && renderer && renderer->enabled && filter->mesh && !filter->mesh->indices.empty()) {
