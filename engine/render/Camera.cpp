@@ -13,10 +13,16 @@ namespace engine {
 namespace {
 
 // Every camera component alive, in no particular order: main() looks through these
-// instead of walking every object of the loaded scenes.
+// instead of walking every object of the loaded scenes. Cameras held by static tables
+// (component prototypes) may outlive the list at exit; once it is gone they leave it alone.
+constinit bool camerasGone = false;
+struct CameraList {
+    std::vector<Camera*> all;
+    ~CameraList() { camerasGone = true; }
+};
 std::vector<Camera*>& LiveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    static CameraList list;
+    return list.all;
 }
 
 // Where a camera stands in hierarchy order: the scene (active first, then the objects
@@ -40,9 +46,13 @@ void HierarchyKey(const Camera& camera, std::size_t sceneRank, std::vector<std::
 
 }  // namespace
 
-Camera::Camera() { LiveCameras().push_back(this); }
+Camera::Camera() {
+    if (!camerasGone) LiveCameras().push_back(this);
+}
 
-Camera::~Camera() { std::erase(LiveCameras(), this); }
+Camera::~Camera() {
+    if (!camerasGone) std::erase(LiveCameras(), this);
+}
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     aspect = std::max(aspect, 1e-4f);
@@ -63,6 +73,7 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 Camera* Camera::main() {
+    if (camerasGone) return nullptr;
     const Scene* active = SceneManager::GetActiveScene();
     const Scene* kept = SceneManager::GetDontDestroyOnLoadScene();
     Camera* best = nullptr;
