@@ -205,6 +205,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                        ? std::string()
                        : "expects WIDTHxHEIGHT, each 16 to 8192 pixels, e.g. 720x1280, not '" + text + "'";
         });
+    std::string gl;
+    cli.add_option("--gl", gl, "Window runs: the OpenGL context, desktop (3.3 core, the default) or es3 (OpenGL ES 3.0)")
+        ->check([](const std::string& text) {
+            return text == "desktop" || text == "es3" ? std::string() : "expects desktop or es3, not '" + text + "'";
+        });
     CLI::Option* scriptOption =
         cli.add_option("--script", o.scriptPath, "Headless input script: a JSON array of steps (see README)")
             ->check(CLI::ExistingFile);
@@ -268,6 +273,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     // A racing run's default time limit is per race, so that --races 50 has time for 50.
     if (!o.maxSecondsGiven && (o.racesGiven || o.autoplay != bot::AutoplayPolicy::Off)) o.maxSeconds *= o.races;
     if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
+    o.glEs = gl == "es3";
     if (screenshotOption->count() > 0 && o.headless) {
         std::cerr << "rollgame: --screenshot needs a window; leave out --headless\n"
                      "(run rollgame --help for the options)\n";

@@ -27,6 +27,7 @@ struct RunOptions {
     std::string scene;
     int windowWidth = 540;               // window size in pixels (portrait 9:16 by default)
     int windowHeight = 960;
+    bool glEs = false;                   // window runs: an OpenGL ES 3.0 context (--gl es3), not desktop 3.3 core
     std::string screenshotPath;          // "" = none; else a PNG written at screenshotAt
     double screenshotAt = 1.0;           // simulated seconds at which the screenshot is taken
     std::string frameTimesPath;          // "" = none; else one line per window frame: seconds of work

@@ -99,6 +99,7 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     engine::SdlWindow::Options windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
+    windowOptions.glEs = options.glEs;
     std::string problem;
     if (!window.Open(windowOptions, problem)) {
         std::cerr << "rollgame: cannot open a window (" << problem << ")\n";

@@ -13,6 +13,9 @@ enum class CameraClear { Skybox, SolidColor };
 
 class Camera final : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     bool enabled = true;
     float fieldOfView = 60.0f;       // vertical, degrees (perspective)
     bool orthographic = false;
@@ -30,7 +33,9 @@ public:
     glm::mat4 ViewMatrix() const;
 
     // The camera tagged "MainCamera" (enabled, on an active object), else the first
-    // enabled camera, in the loaded scenes; null when there is none.
+    // enabled camera, in the loaded scenes (hierarchy order); null when there is none.
+    // Looks only at the cameras that exist, not at every object: cheap enough for every
+    // frame.
     static Camera* main();
 };
 

@@ -1,7 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
@@ -54,6 +56,27 @@ bool FinishMesh(Mesh& mesh, std::string& problem) {
 }
 
 }  // namespace
+
+const Mesh::Bounds& Mesh::bounds() const {
+    if (boundsVersion_ == version_ && boundsVertices_ == positions.size()) return bounds_;
+    // The box's centre, then the farthest position from it: tight enough for culling and
+    // always enclosing.
+    bounds_ = Bounds{};
+    if (!positions.empty()) {
+        glm::vec3 lo = positions.front(), hi = positions.front();
+        for (const glm::vec3& p : positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        bounds_.centre = (lo + hi) * 0.5f;
+        float farthest = 0.0f;
+        for (const glm::vec3& p : positions) farthest = std::max(farthest, glm::distance(p, bounds_.centre));
+        bounds_.radius = farthest;
+    }
+    boundsVersion_ = version_;
+    boundsVertices_ = positions.size();
+    return bounds_;
+}
 
 bool Mesh::Validate(std::string& problem) const {
     const std::size_t n = positions.size();

@@ -45,9 +45,20 @@ public:
     // Call after changing the arrays of a mesh that may already have been drawn.
     void MarkChanged() { ++version_; }
 
+    // A sphere around every position, in local space (radius 0 for an empty mesh). Worked
+    // out on first use and again after MarkChanged, so culling costs no pass over vertices.
+    struct Bounds {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    const Bounds& bounds() const;
+
 private:
     AssetId id_;
     std::uint64_t version_ = 0;
+    mutable Bounds bounds_;
+    mutable std::uint64_t boundsVersion_ = ~std::uint64_t{0};
+    mutable std::size_t boundsVertices_ = 0;
 };
 
 // Reads a mesh from JSON:

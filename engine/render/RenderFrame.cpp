@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -35,6 +36,32 @@ std::shared_ptr<const Mesh> SpriteQuad() {
         return m;
     }();
     return quad;
+}
+
+// The six planes of the view volume of `viewProjection` (left, right, bottom, top, near,
+// far), each with its normal pointing inwards and scaled to unit length.
+void ViewPlanes(const glm::mat4& viewProjection, glm::vec4 (&planes)[6]) {
+    const auto row = [&](int i) {
+        return glm::vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]);
+    };
+    const glm::vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+    const glm::vec4 raw[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+    for (int i = 0; i < 6; ++i) {
+        const float length = glm::length(glm::vec3(raw[i]));
+        planes[i] = length > 0.0f ? raw[i] / length : glm::vec4(0, 0, 0, 1);
+    }
+}
+
+// True when a mesh with these local bounds, placed by `model`, may show a pixel in the view.
+bool MayShow(const Mesh::Bounds& bounds, const glm::mat4& model, const glm::vec4 (&planes)[6]) {
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(bounds.centre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = bounds.radius * scale;
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -85,7 +112,9 @@ void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
         out.cameraUp = t.up();
         out.clear = out.settings.skybox ? camera->clearFlags : CameraClear::SolidColor;
         out.background = camera->backgroundColor;
+        ViewPlanes(out.projection * out.view, planes_);
     }
+    cull_ = out.hasCamera;
 
     for (Scene* scene : {active, SceneManager::GetDontDestroyOnLoadScene()}) {
         if (!scene) continue;
@@ -110,6 +139,7 @@ void RenderFrameBuilder::BuildForSubtree(GameObject& root, RenderFrame& out) {
     out.cameraUp = glm::vec3(0, 1, 0);
     out.settings = RenderSettings::Current();
     out.settings.fog = false;
+    cull_ = false;
     Visit(root, out, true);
     std::sort(out.billboards.begin(), out.billboards.end(),
               [](const BillboardItem& a, const BillboardItem& b) { return a.distance > b.distance; });
@@ -160,21 +190,25 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi)
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
         if (c->destroyed()) continue;
-        if (auto* f = dynamic_cast<MeshFilter*>(c)) {
-            filter = f;
-        } else if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-            renderer = r;
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            particles = ps;
-        } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(c)) {
-            particleRenderer = pr;
-        } else if (auto* light = dynamic_cast<Light*>(c)) {
+        // The drawn kinds are final classes: their exact type says what they are, far
+        // cheaper than a cast tried per kind on every component of every object. Only
+        // ParticleSystem may have subclasses.
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(MeshFilter)) {
+            filter = static_cast<MeshFilter*>(c);
+        } else if (type == typeid(MeshRenderer)) {
+            renderer = static_cast<MeshRenderer*>(c);
+        } else if (type == typeid(ParticleSystemRenderer)) {
+            particleRenderer = static_cast<ParticleSystemRenderer*>(c);
+        } else if (type == typeid(Light)) {
+            auto* light = static_cast<Light*>(c);
             if (light->enabled && !out.hasLight) {
                 out.hasLight = true;
                 out.lightDirection = glm::normalize(object.transform().forward());
                 out.lightColor = light->color * light->intensity;
             }
-        } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
+        } else if (type == typeid(TextMesh)) {
+            auto* text = static_cast<TextMesh*>(c);
             if (text->enabled && !text->text.empty()) {
                 BillboardItem b;
                 b.mesh = text->GetMesh();
@@ -185,7 +219,8 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi)
                 b.distance = glm::length(b.position - out.cameraPosition);
                 out.billboards.push_back(std::move(b));
             }
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+        } else if (type == typeid(SpriteRenderer)) {
+            auto* sprite = static_cast<SpriteRenderer*>(c);
             if (sprite->enabled) {
                 BillboardItem b;
                 b.mesh = SpriteQuad();
@@ -197,15 +232,20 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi)
                 b.distance = glm::length(b.position - out.cameraPosition);
                 out.billboards.push_back(std::move(b));
             }
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            particles = ps;
         }
     }
     if (filter && renderer && renderer->enabled && filter->mesh && !filter->mesh->indices.empty()) {
-        DrawItem d;
-        d.mesh = filter->mesh;
-        d.material = renderer->sharedMaterial().get();
-        d.color = renderer->DrawColor();
-        d.model = object.transform().localToWorldMatrix();
-        out.opaque.push_back(std::move(d));
+        const glm::mat4 model = object.transform().localToWorldMatrix();
+        if (!cull_ || MayShow(filter->mesh->bounds(), model, planes_)) {
+            DrawItem d;
+            d.mesh = filter->mesh;
+            d.material = renderer->sharedMaterial().get();
+            d.color = renderer->DrawColor();
+            d.model = model;
+            out.opaque.push_back(std::move(d));
+        }
     }
     if (particles && particles->particleCount() > 0 && (!particleRenderer || particleRenderer->enabled)) {
         AddParticles(*particles, particleRenderer, forUi, out);

@@ -84,7 +84,9 @@ public:
 
     // Fills `out` for a view of `aspect` (width / height). Keeps the vectors' storage, so a
     // steady scene allocates nothing here.
-    // Skips hosted objects (roots on kHostedLayer, with all below them).
+    // Skips hosted objects (roots on kHostedLayer, with all below them) and meshes whose
+    // bounding sphere lies wholly outside the camera's view (beyond a side, the near or the
+    // far plane): they would not show a pixel.
     void Build(float aspect, RenderFrame& out);
     // Fills `out` with what `root` and the objects below it draw (the hosted-layer skip does
     // not apply), for drawing an object hosted in the UI. The view is the UI's: x right,
@@ -102,6 +104,10 @@ private:
     // The main camera's own sky (a Skybox component) over the scene's, read again only when
     // its material changes.
     void ApplyCameraSky(const Camera& camera, RenderSettings& settings);
+
+    // The view's six planes (xyz inward unit normal, w offset) while a camera build culls.
+    bool cull_ = false;
+    glm::vec4 planes_[6] = {};
 
     std::shared_ptr<const Material> skyMaterial_;  // the camera sky last read
     bool skyUsable_ = false;                       // it was a usable sky material

@@ -1,5 +1,8 @@
 #include "engine/sdl/FramePacer.h"
 
+#include <chrono>
+#include <thread>
+
 #include <SDL.h>
 
 namespace engine {
@@ -14,10 +17,11 @@ double FramePacer::SinceLast() const {
 double FramePacer::Wait(int framesPerSecond) {
     if (framesPerSecond > 0) {
         const double period = 1.0 / framesPerSecond;
-        double elapsed = SinceLast();
-        // Sleep most of the remaining time, then spin the last millisecond for accuracy.
-        if (period - elapsed > 0.002) SDL_Delay(static_cast<Uint32>((period - elapsed - 0.001) * 1000.0));
-        while ((elapsed = SinceLast()) < period) {
+        // Sleep the remaining time (the system's sleep wakes within a fraction of a
+        // millisecond); a wake-up that comes early sleeps again for the rest. Never spins,
+        // so a quiet frame costs no CPU while it waits.
+        for (double left = period - SinceLast(); left > 0.0; left = period - SinceLast()) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();

@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Quality.h"
 #include "engine/sdl/GlShaders.h"
 #include "engine/sdl/SdlWindow.h"
@@ -35,8 +36,8 @@ void SetVertexLayout() {
     }
 }
 
-bool Compile(GLenum kind, const char* body, GLuint& shader, std::string& problem) {
-    const std::string source = gl::VersionHeader(false) + body;
+bool Compile(bool es, GLenum kind, const char* body, GLuint& shader, std::string& problem) {
+    const std::string source = gl::VersionHeader(es) + body;
     const char* text = source.c_str();
     shader = glCreateShader(kind);
     glShaderSource(shader, 1, &text, nullptr);
@@ -51,10 +52,10 @@ bool Compile(GLenum kind, const char* body, GLuint& shader, std::string& problem
     return false;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& problem) {
+GLuint Link(bool es, const char* vertex, const char* fragment, std::string& problem) {
     GLuint vs = 0, fs = 0;
-    if (!Compile(GL_VERTEX_SHADER, vertex, vs, problem)) return 0;
-    if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, problem)) {
+    if (!Compile(es, GL_VERTEX_SHADER, vertex, vs, problem)) return 0;
+    if (!Compile(es, GL_FRAGMENT_SHADER, fragment, fs, problem)) {
         glDeleteShader(vs);
         return 0;
     }
@@ -88,6 +89,12 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
+    for (GpuBatch& b : batches_) {
+        if (!b.vao) continue;
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.ibo);
+    }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -104,16 +111,18 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& problem) {
-    meshProgram_ = Link(gl::kMeshVertex, gl::kMeshFragment, problem);
+    const bool es = window_.isGlEs();
+    meshProgram_ = Link(es, gl::kMeshVertex, gl::kMeshFragment, problem);
     if (!meshProgram_) return false;
-    skyProgram_ = Link(gl::kSkyVertex, gl::kSkyFragment, problem);
+    skyProgram_ = Link(es, gl::kSkyVertex, gl::kSkyFragment, problem);
     if (!skyProgram_) return false;
-    cubeProgram_ = Link(gl::kSkyVertex, gl::kCubeSkyFragment, problem);
+    cubeProgram_ = Link(es, gl::kSkyVertex, gl::kCubeSkyFragment, problem);
     if (!cubeProgram_) return false;
     glUseProgram(cubeProgram_);
     glUniform1i(U(cubeProgram_, "uSky"), 0);
-    // Desktop GL filters across cube faces only when asked; ES 3.0 always does.
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    // Desktop GL filters across cube faces only when asked; ES 3.0 always does (and has no
+    // such switch).
+    if (!es) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -133,7 +142,7 @@ bool GlRenderer::Init(std::string& problem) {
     glUseProgram(meshProgram_);
     glUniform1i(U(meshProgram_, "uTexture"), 0);
 
-    uiProgram_ = Link(gl::kUiVertex, gl::kUiFragment, problem);
+    uiProgram_ = Link(es, gl::kUiVertex, gl::kUiFragment, problem);
     if (!uiProgram_) return false;
     fonts_ = std::make_shared<TtfFonts>();
     ui_ = std::make_unique<UiRenderer>(fonts_);
@@ -205,6 +214,43 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>&
     return g;
 }
 
+const GlRenderer::GpuBatch& GlRenderer::Upload(const DrawBatch& batch) {
+    if (batch.slot >= batches_.size()) batches_.resize(batch.slot + 1);
+    GpuBatch& g = batches_[batch.slot];
+    if (g.vao && g.revision == batch.revision) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        SetVertexLayout();
+    }
+    static_assert(sizeof(BatchVertex) == kFloatsPerVertex * sizeof(float), "batch vertices use the mesh layout");
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    const std::size_t vertexBytes = batch.vertices.size() * sizeof(BatchVertex);
+    const std::size_t indexBytes = batch.indices.size() * sizeof(std::uint32_t);
+    // Same size: overwrite in place; otherwise a new store of the exact size.
+    if (vertexBytes == g.vertexBytes) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), batch.vertices.data());
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), batch.vertices.data(), GL_DYNAMIC_DRAW);
+        g.vertexBytes = vertexBytes;
+    }
+    if (indexBytes == g.indexBytes) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), batch.indices.data());
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), batch.indices.data(), GL_DYNAMIC_DRAW);
+        g.indexBytes = indexBytes;
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(batch.indices.size());
+    g.revision = batch.revision;
+    return g;
+}
+
 unsigned GlRenderer::Bind(const std::shared_ptr<const Texture>& texture) {
     if (!texture || texture->width() == 0 || texture->height() == 0) {
         glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -227,17 +273,35 @@ unsigned GlRenderer::Bind(const std::shared_ptr<const Texture>& texture) {
     return g.id;
 }
 
-void GlRenderer::DrawSky() {
+void GlRenderer::ClearTarget() {
     const glm::vec4 bg = frame_.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawSky() {
     if (!frame_.hasCamera || frame_.clear != CameraClear::Skybox) return;
+    // The sky lies at the far plane (depth 1, what the target was cleared to) and is drawn
+    // after the opaque meshes: the depth test leaves it only the pixels they left free, so
+    // hidden sky is never shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     const RenderSettings& s = frame_.settings;
     if (s.skyKind == SkyboxKind::Cube) {
         DrawCubeSky();
-        return;
+    } else {
+        DrawGradientSky();
     }
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawGradientSky() {
+    const RenderSettings& s = frame_.settings;
     glUseProgram(skyProgram_);
     const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
     glUniformMatrix4fv(U(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
@@ -276,7 +340,6 @@ void GlRenderer::DrawCubeSky() {
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     }
-    glDisable(GL_DEPTH_TEST);
     glUseProgram(cubeProgram_);
     const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
     glUniformMatrix4fv(U(cubeProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
@@ -331,7 +394,7 @@ void GlRenderer::UploadParticles(const RenderFrame& frame) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored) {
+void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored, const DrawBatcher* batcher) {
     const RenderSettings& s = frame.settings;
     if (inUi) {
         glDisable(GL_DEPTH_TEST);
@@ -359,20 +422,38 @@ void GlRenderer::DrawOpaque(const RenderFrame& frame, bool inUi, bool mirrored) 
     glActiveTexture(GL_TEXTURE0);
     const GLint model = U(meshProgram_, "uModel"), normal = U(meshProgram_, "uNormalMatrix"),
                 color = U(meshProgram_, "uColor"), lit = U(meshProgram_, "uLit"), uv = U(meshProgram_, "uUvTransform");
-    for (const DrawItem& d : frame.opaque) {
-        const GpuMesh& g = Upload(d.mesh);
-        const Material* m = d.material;
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(color, 1, glm::value_ptr(d.color));
+    const GLint textured = U(meshProgram_, "uTextured");
+    const auto useMaterial = [&](const Material* m) {
         glUniform1i(lit, !m || m->shader == "Lit" ? 1 : 0);
         if (m) {
             glUniform4f(uv, m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
         } else {
             glUniform4f(uv, 1, 1, 0, 0);
         }
-        Bind(m ? m->mainTexture : nullptr);
+        glUniform1i(textured, Bind(m ? m->mainTexture : nullptr) != whiteTexture_ ? 1 : 0);
+    };
+    const auto drawSingle = [&](const DrawItem& d) {
+        const GpuMesh& g = Upload(d.mesh);
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(color, 1, glm::value_ptr(d.color));
+        useMaterial(d.material);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+    if (!batcher) {
+        for (const DrawItem& d : frame.opaque) drawSingle(d);
+        return;
+    }
+    for (std::uint32_t i : batcher->singles()) drawSingle(frame.opaque[i]);
+    // Merged batches are already in world space, their colours in the vertices.
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    glUniform4f(color, 1, 1, 1, 1);
+    for (const DrawBatch* batch : batcher->batches()) {
+        const GpuBatch& g = Upload(*batch);
+        useMaterial(batch->material);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -388,7 +469,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
     glUniform1i(U(meshProgram_, "uLit"), 0);
     glUniform4f(U(meshProgram_, "uUvTransform"), 1, 1, 0, 0);
     const GLint model = U(meshProgram_, "uModel"), color = U(meshProgram_, "uColor"),
-                normal = U(meshProgram_, "uNormalMatrix");
+                normal = U(meshProgram_, "uNormalMatrix"), textured = U(meshProgram_, "uTextured");
     const glm::vec3 forward = glm::cross(frame.cameraRight, frame.cameraUp);
     glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
     UploadParticles(frame);
@@ -398,7 +479,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
             // Vertices are already in world space, facing the camera.
             glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
             glUniform4fv(color, 1, glm::value_ptr(b.color));
-            Bind(b.texture);
+            glUniform1i(textured, Bind(b.texture) != whiteTexture_ ? 1 : 0);
             glBindVertexArray(particleVao_);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.particleCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstParticle) * 6 *
@@ -413,7 +494,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
         m[3] = glm::vec4(b.position, 1.0f);
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
         glUniform4fv(color, 1, glm::value_ptr(b.color));
-        Bind(b.texture);
+        glUniform1i(textured, Bind(b.texture) != whiteTexture_ ? 1 : 0);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -515,6 +596,46 @@ void GlRenderer::DropUnused() {
     }
 }
 
+std::uint64_t GlRenderer::UiSignature(float scale, int width, int height, bool& live) const {
+    SignatureHasher h;
+    h.Value(scale);
+    h.Value(width);
+    h.Value(height);
+    live = false;
+    for (const ui::UIDrawItem& item : uiItems_) {
+        if (item.native) live = true;
+        h.Value(item.kind);
+        h.Value(item.transform);
+        h.Value(item.local);
+        h.Value(item.clip);
+        h.Value(item.alpha);
+        h.Value(item.grayed);
+        h.Value(item.color);
+        h.Value(item.lineColor);
+        h.Value(item.lineSize);
+        h.Value(item.cornerRadius);
+        h.Value(item.points.size());
+        if (!item.points.empty()) h.Bytes(item.points.data(), item.points.size() * sizeof(item.points[0]));
+        h.Text(item.texture);
+        h.Value(item.source);
+        h.Value(item.hasScale9);
+        h.Value(item.scale9);
+        h.Value(item.fillMethod);
+        h.Value(item.fillOrigin);
+        h.Value(item.fillClockwise);
+        h.Value(item.fillAmount);
+        h.Text(item.material);
+        h.Text(item.text);
+        h.Text(item.font);
+        h.Value(item.fontSize);
+        const bool style[5] = {item.bold, item.italic, item.underline, item.rightToLeft, item.native != nullptr};
+        h.Value(style);
+        h.Value(item.strokeColor);
+        h.Value(item.strokeSize);
+    }
+    return h.value();
+}
+
 void GlRenderer::Render() {
     int width = 0, height = 0;
     window_.DrawableSize(width, height);
@@ -523,28 +644,49 @@ void GlRenderer::Render() {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     EnsureTarget(w, h);
+    if (++frames_ % 300 == 0) DropUnused();
 
     builder_.Build(static_cast<float>(width) / static_cast<float>(height), frame_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, w, h);
-    DrawSky();
-    DrawOpaque(frame_);
-    DrawBillboards(frame_);
-    lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
+    ui::GRoot& root = ui::GRoot::inst();
+    root.CollectDrawItems(uiItems_);
+    const float uiScale = root.contentScaleFactor();
+    bool liveUi = false;
+    const std::uint64_t sceneSignature = SceneSignature(frame_, w, h);
+    const std::uint64_t uiSignature = UiSignature(uiScale, width, height, liveUi);
+    const bool redraw = window_.TakeRedraw() || !drawn_ || !captureFile_.empty() || liveUi;
+    const bool sceneKept = drawn_ && sceneSignature == sceneSignature_;
+    if (sceneKept && uiSignature == uiSignature_ && !redraw) {
+        // Nothing new to show: the window keeps the picture it has.
+        ++skippedFrames_;
+        return;
+    }
+    if (sceneKept) {
+        ++keptScenes_;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, w, h);
+        ClearTarget();
+        batcher_.Build(frame_.opaque);
+        DrawOpaque(frame_, false, false, &batcher_);
+        DrawSky();
+        DrawBillboards(frame_);
+        lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
+    }
 
     // Stretch the scaled frame to the window.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // The UI last, over the 3D scene and its billboards, at window resolution.
-    ui::GRoot& root = ui::GRoot::inst();
-    root.CollectDrawItems(uiItems_);
-    ui_->Draw(uiItems_, root.contentScaleFactor(), width, height);
+    ui_->Draw(uiItems_, uiScale, width, height);
     if (!captureFile_.empty()) Capture(width, height);
     window_.SwapBuffers();
-    if (++frames_ % 300 == 0) DropUnused();
+    drawn_ = true;
+    sceneSignature_ = sceneSignature;
+    uiSignature_ = uiSignature;
 }
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 // particle system in one draw from a vertex buffer reused frame to frame. The scene is drawn
 // into an offscreen target at the resolution scale and stretched to the window; the UI
 // (GRoot's draw list) is drawn over it at full window resolution. Can write the finished
-// frame to a PNG. Objects hosted in UI holders (ui::GoWrapper) are drawn in the UI pass at
+// frame to a PNG. A frame that shows nothing new costs next to nothing: the 3D picture is
+// kept while its signature (camera, settings, every drawn item) stays the same, the UI is
+// drawn over it again only when its draw list changed, and when neither did (and the window
+// lost nothing) the frame is not drawn at all. Objects hosted in UI holders (ui::GoWrapper) are drawn in the UI pass at
 // their holder, in painter's order with the other UI items (see DrawHosted).
 #include <cstdint>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/EngineHooks.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -43,6 +47,9 @@ public:
 
     // Items drawn in the last frame (meshes, billboards), for the start-up line and benchmarks.
     std::size_t lastDrawCount() const { return lastDrawCount_; }
+    // Frames since start whose 3D picture was kept, and those not drawn at all.
+    std::uint64_t keptSceneCount() const { return keptScenes_; }
+    std::uint64_t skippedFrameCount() const { return skippedFrames_; }
     // UI items and the draw calls they took in the last frame.
     std::size_t lastUiItemCount() const { return uiItems_.size(); }
     std::size_t lastUiBatchCount() const;
@@ -57,6 +64,13 @@ private:
         std::uint64_t version = 0;
         std::weak_ptr<const Mesh> source;
     };
+    // A merged batch's buffers and the revision they hold.
+    struct GpuBatch {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        std::uint64_t revision = 0;
+        std::size_t vertexBytes = 0, indexBytes = 0;  // allocated sizes
+    };
     struct GpuTexture {
         unsigned id = 0;
         std::uint64_t version = 0;
@@ -66,17 +80,27 @@ private:
     const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned Bind(const std::shared_ptr<const Texture>& texture);
     void EnsureTarget(int width, int height);
+    void ClearTarget();
+    // After the opaque meshes, before the billboards.
     void DrawSky();
+    void DrawGradientSky();
     void DrawCubeSky();
     void UploadParticles(const RenderFrame& frame);
     // `inUi`: a hosted object drawn over the UI (no depth test); `mirrored`: its placement
     // flips handedness, so front faces wind the other way.
-    void DrawOpaque(const RenderFrame& frame, bool inUi = false, bool mirrored = false);
+    // `batcher`: the frame's items sorted into singles and merged batches (the main view);
+    // null draws every item on its own.
+    void DrawOpaque(const RenderFrame& frame, bool inUi = false, bool mirrored = false,
+                    const DrawBatcher* batcher = nullptr);
+    const GpuBatch& Upload(const DrawBatch& batch);
     void DrawBillboards(const RenderFrame& frame);
     // Draws the object hosted by a NativeObject draw item over the UI at its holder.
     void DrawHosted(const ui::UIDrawItem& item, float scale, int width, int height);
     void Capture(int width, int height);
     void DropUnused();
+    // The UI draw list's fingerprint; `live` is set when it hosts objects, whose look the
+    // list does not show (they are drawn every frame).
+    std::uint64_t UiSignature(float scale, int width, int height, bool& live) const;
 
     SdlWindow& window_;
     RenderFrameBuilder builder_;
@@ -86,6 +110,8 @@ private:
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    DrawBatcher batcher_;
+    std::vector<GpuBatch> batches_;  // by DrawBatch::slot
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::vector<float> vertexScratch_;
     // Particle quads: one dynamic buffer for the frame's particles, indices for as many
@@ -106,6 +132,10 @@ private:
     bool lastCaptureOk_ = true;
     std::size_t lastDrawCount_ = 0;
     std::uint64_t frames_ = 0;
+    // What the offscreen target and the window show now (valid while `drawn_`).
+    bool drawn_ = false;
+    std::uint64_t sceneSignature_ = 0, uiSignature_ = 0;
+    std::uint64_t keptScenes_ = 0, skippedFrames_ = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 namespace engine::gl {
 
 std::string VersionHeader(bool es) {
-    return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    // ES needs default precisions in fragment shaders; high precision keeps the picture the
+    // same as on the desktop.
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
 const char* const kMeshVertex = R"(
@@ -36,6 +38,7 @@ in vec2 vUv;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform int uTextured;         // 0: no texture (white), the sampling is skipped
 uniform int uLit;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
@@ -46,7 +49,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;        // start, end (metres)
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 base = uColor * vColor;
+    if (uTextured == 1) base *= texture(uTexture, vUv);
     vec3 rgb = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);

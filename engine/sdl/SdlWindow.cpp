@@ -29,9 +29,10 @@ bool SdlWindow::Open(const Options& options, std::string& problem) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    glEs_ = options.glEs;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glEs_ ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, glEs_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
@@ -45,7 +46,7 @@ bool SdlWindow::Open(const Options& options, std::string& problem) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        problem = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
+        problem = fmt::format("no {} context: {}", glEs_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core", SDL_GetError());
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,9 +72,13 @@ void SdlWindow::PollEvents(Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    redraw_ = true;
                     if (minimised_) engine.QueuePause(false);
                     minimised_ = false;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: engine.QueueFocus(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: engine.QueueFocus(false); break;
                 default: break;

@@ -22,6 +22,7 @@ public:
         int height = 960;
         std::string title = "rollgame";
         bool hidden = false;        // no window on screen (screenshots, benchmarks)
+        bool glEs = false;          // an OpenGL ES 3.0 context (a phone's) instead of desktop 3.3 core
     };
 
     SdlWindow() = default;
@@ -30,7 +31,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Opens the window and its GL context; false with the reason in `problem` when there is
-    // no display or no usable OpenGL 3.3 (the caller falls back to a headless run).
+    // no display or no usable OpenGL 3.3 core (or ES 3.0 when asked; the caller falls back
+    // to a headless run).
     bool Open(const Options& options, std::string& problem);
     bool isOpen() const { return window_ != nullptr; }
 
@@ -45,6 +47,15 @@ public:
     // Drawable size in pixels (may differ from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
     void SwapBuffers();
+    // The context is OpenGL ES (shaders take the ES version header, desktop-only calls are left out).
+    bool isGlEs() const { return glEs_; }
+    // True once after the window's contents were lost or its size changed (an expose or a
+    // resize event): the next frame must be drawn again in full.
+    bool TakeRedraw() {
+        const bool redraw = redraw_;
+        redraw_ = false;
+        return redraw;
+    }
     SDL_Window* handle() const { return window_; }
     // "OpenGL 4.5 (Mesa llvmpipe ...)", for the start-up line.
     std::string DescribeGl() const;
@@ -57,6 +68,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool minimised_ = false;
+    bool redraw_ = true;
+    bool glEs_ = false;
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListenerId_ = 1;
 };

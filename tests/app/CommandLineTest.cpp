@@ -72,6 +72,8 @@ const BadLine kBadLines[] = {
     {{"--window", "100x8193"}, "not '100x8193'"},
     {{"--window", "4294967312x100"}, "not '4294967312x100'"},
     {{"--window", "100"}, "not '100'"},
+    {{"--gl", "es2"}, "--gl: expects desktop or es3, not 'es2'"},
+    {{"--gl", ""}, "not ''"},
     {{"--trace", ""}, "--trace: expects a file name or '-', not ''"},
     {{"--trace-kinds", ""}, "--trace-kinds: expects a comma list of trace kinds, not ''"},
     {{"--trace-kinds", ","}, "not ','"},
@@ -125,6 +127,12 @@ TEST(CommandLine, TheEdgesOfEachRangeAndTheOtherNumberFormsAreAccepted) {
     EXPECT_EQ(high.result.options->clock, 4102444800.0);
     EXPECT_EQ(high.result.options->level, 1000000);
     EXPECT_EQ(high.result.options->windowWidth, 8192);
+    EXPECT_FALSE(high.result.options->glEs) << "desktop GL unless asked";
+    for (const char* gl : {"es3", "desktop"}) {
+        const Parsed context = Parse({"--gl", gl});
+        ASSERT_TRUE(context.result.options) << context.err;
+        EXPECT_EQ(context.result.options->glEs, std::string(gl) == "es3") << gl;
+    }
 
     // The readers' other forms keep their meaning: hexadecimal and octal seeds, an exponent.
     const Parsed forms = Parse({"--headless", "--seed", "0x10", "--clock", "1.7e9", "--races", "10000"});

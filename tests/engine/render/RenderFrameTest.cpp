@@ -203,6 +203,57 @@ TEST_F(FrameBuilderTest, AnimatorColourTrackChangesOnlyItsRenderer) {
     EXPECT_TRUE(block.isEmpty());
 }
 
+// The camera at the origin looks down +z (60 degrees tall, 0.3-1000 m): a mesh is left out
+// only when its bounds lie wholly outside that view; anything reaching into it is drawn.
+TEST_F(FrameBuilderTest, MeshesOutsideTheViewAreLeftOut) {
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        float scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 1, true},
+        {"behind", {0, 0, -10}, 1, false},
+        {"beyond the far plane", {0, 0, 1010}, 1, false},
+        {"reaching over the far plane", {0, 0, 1005}, 20, true},
+        {"far to the right", {100, 0, 10}, 1, false},
+        {"far above", {0, 100, 10}, 1, false},
+        {"big, centred outside, reaching in", {40, 0, 10}, 60, true},
+        {"around the camera", {0, 0, -0.5f}, 3, true},
+    };
+    auto box = std::make_shared<Mesh>(primitives::Box({1, 1, 1}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = GameObject::Create(c.what);
+        go->transform().SetPosition(c.position);
+        go->transform().SetLocalScale(glm::vec3(c.scale));
+        go->AddComponent<MeshFilter>()->mesh = box;
+        go->AddComponent<MeshRenderer>();
+        EXPECT_EQ(Build().opaque.size(), c.drawn ? 1u : 0u);
+        // The same object hosted in the UI is drawn wherever it stands.
+        builder.BuildForSubtree(*go, frame);
+        EXPECT_EQ(frame.opaque.size(), 1u);
+        Object::Destroy(go);
+        engine.Frame(0.0);
+    }
+}
+
+// Bounds follow a mesh's edits once it says it changed: a mesh moved into view is drawn.
+TEST_F(FrameBuilderTest, EditedMeshIsCulledByItsNewBounds) {
+    auto mesh = std::make_shared<Mesh>(primitives::Box({1, 1, 1}));
+    for (glm::vec3& p : mesh->positions) p.z -= 50.0f;  // behind the camera
+    GameObject* go = GameObject::Create("Moved");
+    go->AddComponent<MeshFilter>()->mesh = mesh;
+    go->AddComponent<MeshRenderer>();
+    EXPECT_TRUE(Build().opaque.empty());
+    for (glm::vec3& p : mesh->positions) p.z += 60.0f;
+    mesh->MarkChanged();
+    EXPECT_EQ(Build().opaque.size(), 1u);
+    EXPECT_NEAR(mesh->bounds().centre.z, 10.0f, 1e-4f);
+    EXPECT_NEAR(mesh->bounds().radius, std::sqrt(0.75f), 1e-4f);
+}
+
 class SkySettingsTest : public FrameBuilderTest {
 protected:
     void Load(const char* name, const nlohmann::json& settings) {
