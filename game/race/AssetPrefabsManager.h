@@ -2,7 +2,9 @@
 // AssetPrefabsManager: the race scene's lists of templates, skies and colours (track
 // pieces, wheels by skin id, finish slot, effects), set in the scene file as resource
 // paths. Registers itself as inst() when created.
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -35,7 +37,11 @@ public:
     TemplatePtr endSpeedEff;                 // final-acceleration trail
     TemplatePtr roadStartPoint;              // not used by the race
     TemplatePtr roadEndPoint;                // not used by the race
-    std::vector<TemplatePtr> lstAllRoad;     // pieces of multi-piece levels by piece id
+    // Pieces of multi-piece levels by piece id. A race uses a few of them, so the scene names
+    // them (lstAllRoadPath) and each is read on first use (RoadPiece); an entry set here
+    // directly is used as it is.
+    std::vector<TemplatePtr> lstAllRoad;
+    std::vector<std::string> lstAllRoadPath;  // template path per piece id, empty for a gap
     std::vector<int> lstAllRoadLength;       // length along z of each piece (metres)
     TemplatePtr aerate;                      // charge pickup
     TemplatePtr aerateEff;                   // effect when a charge pickup is taken
@@ -46,6 +52,12 @@ public:
     std::shared_ptr<const engine::Material> matSkinUp;
     std::vector<TemplatePtr> lstScreen;      // not used by the race
     std::vector<TemplatePtr> lstScreenObj;   // not used by the race
+
+    // Whether piece `id` names a template (read or not yet).
+    bool HasRoadPiece(int id) const;
+    // Piece `id`, read now if it was not yet; null for a gap, an id out of range or a
+    // template that does not load (logged, naming the file).
+    const TemplatePtr& RoadPiece(int id);
 
     void Awake() override;
     void OnDestroy() override;

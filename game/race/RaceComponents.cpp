@@ -73,6 +73,31 @@ bool ReadResourceList(const json& j, std::vector<std::shared_ptr<const T>>& out,
     return true;
 }
 
+// The piece list by path: each entry a template path or null, read when a race first uses
+// it. A path with no file behind it is a problem now, so the scene does not load.
+bool ReadPiecePaths(const json& j, std::vector<std::string>& out, std::string& problem) {
+    if (!j.is_array()) {
+        problem = fmt::format("expects an array of template paths, got {}", engine::field::Describe(j));
+        return false;
+    }
+    static constexpr std::string_view kJson[] = {".json"};
+    std::vector<std::string> list(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (j[i].is_null()) continue;
+        if (!j[i].is_string()) {
+            problem = fmt::format("[{}] expects a template path or null, got {}", i, engine::field::Describe(j[i]));
+            return false;
+        }
+        list[i] = j[i].get<std::string>();
+        if (list[i].empty() || engine::Resources::Locate(list[i], kJson).empty()) {
+            problem = fmt::format("[{}] template \"{}\" does not load", i, list[i]);
+            return false;
+        }
+    }
+    out = std::move(list);
+    return true;
+}
+
 bool ReadColorList(const json& j, std::vector<glm::vec4>& out, std::string& problem) {
     if (!j.is_array()) {
         problem = fmt::format("expects an array of colours, got {}", engine::field::Describe(j));
@@ -173,7 +198,17 @@ void RegisterRaceComponents(engine::ComponentRegistry& registry) {
     ResourceField(assets, "endSpeedEff", &AssetPrefabsManager::endSpeedEff, "template");
     ResourceField(assets, "roadStartPoint", &AssetPrefabsManager::roadStartPoint, "template");
     ResourceField(assets, "roadEndPoint", &AssetPrefabsManager::roadEndPoint, "template");
-    ResourceListField(assets, "lstAllRoad", &AssetPrefabsManager::lstAllRoad, "template");
+    assets.Custom(
+        "lstAllRoad",
+        [](AssetPrefabsManager& m, const json& j, std::string& problem) {
+            if (!ReadPiecePaths(j, m.lstAllRoadPath, problem)) return false;
+            m.lstAllRoad.assign(m.lstAllRoadPath.size(), nullptr);
+            return true;
+        },
+        [](AssetPrefabsManager& copy, const AssetPrefabsManager& original) {
+            copy.lstAllRoad = original.lstAllRoad;
+            copy.lstAllRoadPath = original.lstAllRoadPath;
+        });
     assets.Field("lstAllRoadLength", &AssetPrefabsManager::lstAllRoadLength);
     ResourceField(assets, "aerate", &AssetPrefabsManager::aerate, "template");
     ResourceField(assets, "aerateEff", &AssetPrefabsManager::aerateEff, "template");
