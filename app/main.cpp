@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
-#include "app/WindowRun.h"
+#include "app/WindowModule.h"
 
 int main(int argc, char** argv) {
 #ifdef SIGPIPE
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     app::RunOptions& options = *parsed.options;
     if (!options.headless) {
         int status = 0;
-        if (app::RunInWindow(options, status) == app::WindowRunResult::Done) return status;
+        if (app::RunInWindowModule(options, status) == app::WindowRunResult::Done) return status;
         if (!options.screenshotPath.empty()) {
             std::cerr << "rollgame: --screenshot needs a window; no screenshot written\n";
             return 1;
