@@ -26,7 +26,10 @@ public:
     // The live instance of the race scene, or null.
     static AssetPrefabsManager* inst() { return inst_; }
 
-    std::vector<TemplatePtr> roadList;    // whole-track templates of single-piece levels
+    // Whole-track templates of single-piece levels, read on first use (WholeTrack) as the
+    // pieces are: the scene names them (roadListPath); an entry set here is used as it is.
+    std::vector<TemplatePtr> roadList;
+    std::vector<std::string> roadListPath;
     std::vector<TemplatePtr> wheelList;   // wheel templates by skin id
     std::vector<std::shared_ptr<const engine::Material>> skyBoxList;  // skies, used in turn
     std::vector<glm::vec4> fogColorList;     // fog colour per sky (0-1 RGBA)
@@ -58,6 +61,9 @@ public:
     // Piece `id`, read now if it was not yet; null for a gap, an id out of range or a
     // template that does not load (logged, naming the file).
     const TemplatePtr& RoadPiece(int id);
+    // The same for whole track `num` of roadList.
+    bool HasWholeTrack(int num) const;
+    const TemplatePtr& WholeTrack(int num);
 
     void Awake() override;
     void OnDestroy() override;

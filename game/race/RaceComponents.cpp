@@ -73,9 +73,9 @@ bool ReadResourceList(const json& j, std::vector<std::shared_ptr<const T>>& out,
     return true;
 }
 
-// The piece list by path: each entry a template path or null, read when a race first uses
+// A template list by path: each entry a template path or null, read when a race first uses
 // it. A path with no file behind it is a problem now, so the scene does not load.
-bool ReadPiecePaths(const json& j, std::vector<std::string>& out, std::string& problem) {
+bool ReadTemplatePaths(const json& j, std::vector<std::string>& out, std::string& problem) {
     if (!j.is_array()) {
         problem = fmt::format("expects an array of template paths, got {}", engine::field::Describe(j));
         return false;
@@ -151,6 +151,24 @@ void ResourceListField(engine::ComponentTypeBuilder<AssetPrefabsManager>& b, con
         [member](AssetPrefabsManager& copy, const AssetPrefabsManager& original) { copy.*member = original.*member; });
 }
 
+// A template list read on first use: the paths now (checked for a file), the templates
+// left empty until AssetPrefabsManager asks for them.
+void PathListField(engine::ComponentTypeBuilder<AssetPrefabsManager>& b, const char* name,
+                   std::vector<TemplatePtr> AssetPrefabsManager::*templates,
+                   std::vector<std::string> AssetPrefabsManager::*paths) {
+    b.Custom(
+        name,
+        [templates, paths](AssetPrefabsManager& m, const json& j, std::string& problem) {
+            if (!ReadTemplatePaths(j, m.*paths, problem)) return false;
+            (m.*templates).assign((m.*paths).size(), nullptr);
+            return true;
+        },
+        [templates, paths](AssetPrefabsManager& copy, const AssetPrefabsManager& original) {
+            copy.*templates = original.*templates;
+            copy.*paths = original.*paths;
+        });
+}
+
 template <class V>
 void ResourceField(engine::ComponentTypeBuilder<AssetPrefabsManager>& b, const char* name,
                    V AssetPrefabsManager::*member, const char* kind) {
@@ -187,7 +205,7 @@ void RegisterRaceComponents(engine::ComponentRegistry& registry) {
         .Field("_cameraPos", &GameControl::_cameraPos);
 
     auto assets = registry.Register<AssetPrefabsManager>("AssetPrefabsManager");
-    ResourceListField(assets, "roadList", &AssetPrefabsManager::roadList, "template");
+    PathListField(assets, "roadList", &AssetPrefabsManager::roadList, &AssetPrefabsManager::roadListPath);
     ResourceListField(assets, "wheelList", &AssetPrefabsManager::wheelList, "template");
     ResourceListField(assets, "skyBoxList", &AssetPrefabsManager::skyBoxList, "material");
     ColorListField(assets, "fogColorList", &AssetPrefabsManager::fogColorList);
@@ -198,17 +216,7 @@ void RegisterRaceComponents(engine::ComponentRegistry& registry) {
     ResourceField(assets, "endSpeedEff", &AssetPrefabsManager::endSpeedEff, "template");
     ResourceField(assets, "roadStartPoint", &AssetPrefabsManager::roadStartPoint, "template");
     ResourceField(assets, "roadEndPoint", &AssetPrefabsManager::roadEndPoint, "template");
-    assets.Custom(
-        "lstAllRoad",
-        [](AssetPrefabsManager& m, const json& j, std::string& problem) {
-            if (!ReadPiecePaths(j, m.lstAllRoadPath, problem)) return false;
-            m.lstAllRoad.assign(m.lstAllRoadPath.size(), nullptr);
-            return true;
-        },
-        [](AssetPrefabsManager& copy, const AssetPrefabsManager& original) {
-            copy.lstAllRoad = original.lstAllRoad;
-            copy.lstAllRoadPath = original.lstAllRoadPath;
-        });
+    PathListField(assets, "lstAllRoad", &AssetPrefabsManager::lstAllRoad, &AssetPrefabsManager::lstAllRoadPath);
     assets.Field("lstAllRoadLength", &AssetPrefabsManager::lstAllRoadLength);
     ResourceField(assets, "aerate", &AssetPrefabsManager::aerate, "template");
     ResourceField(assets, "aerateEff", &AssetPrefabsManager::aerateEff, "template");

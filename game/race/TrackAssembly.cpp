@@ -117,11 +117,11 @@ void GameControl::CreateScene(int num) {
     RacingWheelModel& model = RacingWheelModel::inst();
     aerateNum = 0;
     road = &engine::GameObject::Create("road", &transform())->transform();
-    if (!assets || num < 0 || num >= static_cast<int>(assets->roadList.size()) || !assets->roadList[num]) {
+    if (!assets || !assets->WholeTrack(num)) {
         engine::Log::Errorf("GameControl: no whole-track template {} in AssetPrefabsManager.roadList", num);
         return;
     }
-    const auto& original = assets->roadList[num];
+    const auto& original = assets->WholeTrack(num);
     const int lanes = static_cast<int>(model.runWsyNum);
     for (int k = 0; k < lanes; ++k) {
         const glm::vec3 at(_sceneStartPoint.x - model.runWayInterval * static_cast<float>(k), _sceneStartPoint.y,

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -401,39 +402,67 @@ TEST_F(BuildTest, PiecesNamedByPathAreReadWhenARaceFirstBuildsThem) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetPrefabsManager: piece 2 (template \"Track/Broken\") does not load"));
 }
 
-// The scene's piece list: paths or gaps; a path with no file stops the scene with its entry named.
-TEST_F(BuildTest, TheScenesPieceListKeepsPathsAndRefusesOneWithoutAFile) {
-    const auto parse = [&](const json& list) {
-        return engine::Template::Parse(
-            json{{"name", "Assets"},
-                 {"components", json::array({json{{"type", "AssetPrefabsManager"},
-                                                  {"lstAllRoad", list},
-                                                  {"lstAllRoadLength", {20, 0, 40}}}})}},
-            "test-assets", engine.components());
+// The scene's lists read on first use (pieces, whole tracks): paths or gaps; a path with no
+// file stops the scene with its entry named.
+TEST_F(BuildTest, TheScenesTemplateListsKeepPathsAndRefuseOneWithoutAFile) {
+    struct ListCase {
+        const char* field;
+        const std::vector<std::string> AssetPrefabsManager::*paths;
+        const std::vector<AssetPrefabsManager::TemplatePtr> AssetPrefabsManager::*templates;
+        bool (AssetPrefabsManager::*has)(int) const;
     };
-    const auto good = parse(json::array({"Track/Straight", nullptr, "Track/Slope"}));
-    ASSERT_TRUE(good);
-    engine::GameObject* made = engine::Object::Instantiate(good);
-    ASSERT_NE(made, nullptr);
-    const auto* read = made->GetComponent<AssetPrefabsManager>();
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->lstAllRoadPath, (std::vector<std::string>{"Track/Straight", "", "Track/Slope"}));
-    EXPECT_EQ(read->lstAllRoad.size(), 3u);
-    EXPECT_TRUE(read->HasRoadPiece(0));
-    EXPECT_FALSE(read->HasRoadPiece(1));
-    EXPECT_FALSE(read->HasRoadPiece(3));
+    const ListCase lists[] = {
+        {"lstAllRoad", &AssetPrefabsManager::lstAllRoadPath, &AssetPrefabsManager::lstAllRoad,
+         &AssetPrefabsManager::HasRoadPiece},
+        {"roadList", &AssetPrefabsManager::roadListPath, &AssetPrefabsManager::roadList,
+         &AssetPrefabsManager::HasWholeTrack}};
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.field);
+        const auto parse = [&](const json& list) {
+            return engine::Template::Parse(
+                json{{"name", "Assets"},
+                     {"components", json::array({json{{"type", "AssetPrefabsManager"}, {c.field, list}}})}},
+                "test-assets", engine.components());
+        };
+        const auto good = parse(json::array({"Track/Straight", nullptr, "Track/Slope"}));
+        ASSERT_TRUE(good);
+        engine::GameObject* made = engine::Object::Instantiate(good);
+        ASSERT_NE(made, nullptr);
+        const auto* read = made->GetComponent<AssetPrefabsManager>();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->*c.paths, (std::vector<std::string>{"Track/Straight", "", "Track/Slope"}));
+        EXPECT_EQ((read->*c.templates).size(), 3u);
+        EXPECT_TRUE((read->*c.has)(0));
+        EXPECT_FALSE((read->*c.has)(1));
+        EXPECT_FALSE((read->*c.has)(3));
 
-    const std::pair<json, const char*> bad[] = {
-        {json::array({"Track/Straight", "Track/Nowhere"}), "[1] template \"Track/Nowhere\" does not load"},
-        {json::array({"Track/Straight", 7}), "[1] expects a template path or null, got number 7"},
-        {json("Track/Straight"), "expects an array of template paths, got string \"Track/Straight\""}};
-    for (const auto& [list, problem] : bad) {
-        LogCapture log;
-        EXPECT_FALSE(parse(list)) << list.dump();
-        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("test-assets: Assets/components[0] (AssetPrefabsManager): "
-                                                              "field \"lstAllRoad\" ") + problem))
-            << list.dump();
+        const std::pair<json, const char*> bad[] = {
+            {json::array({"Track/Straight", "Track/Nowhere"}), "[1] template \"Track/Nowhere\" does not load"},
+            {json::array({"Track/Straight", 7}), "[1] expects a template path or null, got number 7"},
+            {json("Track/Straight"), "expects an array of template paths, got string \"Track/Straight\""}};
+        for (const auto& [list, problem] : bad) {
+            LogCapture log;
+            EXPECT_FALSE(parse(list)) << list.dump();
+            EXPECT_TRUE(log.Contains(LogLevel::Error, fmt::format("test-assets: Assets/components[0] (AssetPrefabsManager): "
+                                                                  "field \"{}\" {}",
+                                                                  c.field, problem)))
+                << list.dump();
+        }
     }
+}
+
+// A single-piece level's whole track named by path only is read when its race is built.
+TEST_F(BuildTest, AWholeTrackNamedByPathIsReadWhenItsRaceIsBuilt) {
+    WriteLevel(1, {0});
+    SetLevel(1);
+    MakeScene();
+    assets->roadList = {nullptr, nullptr};
+    assets->roadListPath = {"Track/Whole", "Track/Broken"};
+    Step();
+    ASSERT_TRUE(control->raceReady()) << control->raceError();
+    for (engine::Transform* lane : Lanes()) EXPECT_EQ(lane->gameObject().name(), "Whole");
+    EXPECT_TRUE(assets->roadList[0]);
+    EXPECT_FALSE(assets->roadList[1]) << "a whole track no race used is not read";
 }
 
 // --- No race on bad data ----------------------------------------------------------------------
