@@ -171,3 +171,10 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
 }
 
 }  // namespace app
+
+// The window module's entry point, looked up by name when rollgame loads the module
+// (app/WindowModule.cpp): 0 when the run was done (`status` set), 1 when no window opened.
+extern "C" __attribute__((visibility("default"))) int rollgame_run_in_window(const app::RunOptions* options,
+                                                                            int* status) {
+    return app::RunInWindow(*options, *status) == app::WindowRunResult::Done ? 0 : 1;
+}

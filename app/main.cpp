@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/ProcessClock.h"
-#include "app/WindowRun.h"
+#include "app/WindowModule.h"
 
 int main(int argc, char** argv) {
     app::SecondsSinceProcessStart();  // the start-up lines' clock, from here where the system cannot say
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     app::RunOptions& options = *parsed.options;
     if (!options.headless) {
         int status = 0;
-        if (app::RunInWindow(options, status) == app::WindowRunResult::Done) return status;
+        if (app::RunInWindowModule(options, status) == app::WindowRunResult::Done) return status;
         if (!options.screenshotPath.empty()) {
             std::cerr << "rollgame: --screenshot needs a window; no screenshot written\n";
             return 1;

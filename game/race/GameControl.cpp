@@ -127,8 +127,12 @@ bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel, bo
     // The same rules as the content validator's: known pieces, the end piece once and last,
     // a bounded length. Every problem is logged; the first says why there is no race.
     TrackCatalogue catalogue;
-    for (const auto& track : assets->roadList) catalogue.wholeTracks.push_back(track != nullptr);
-    for (const auto& piece : assets->lstAllRoad) catalogue.pieces.push_back(piece != nullptr);
+    const std::size_t wholeTracks = std::max(assets->roadList.size(), assets->roadListPath.size());
+    for (std::size_t num = 0; num < wholeTracks; ++num) {
+        catalogue.wholeTracks.push_back(assets->HasWholeTrack(static_cast<int>(num)));
+    }
+    const std::size_t pieceIds = std::max(assets->lstAllRoad.size(), assets->lstAllRoadPath.size());
+    for (std::size_t id = 0; id < pieceIds; ++id) catalogue.pieces.push_back(assets->HasRoadPiece(static_cast<int>(id)));
     catalogue.lengths = assets->lstAllRoadLength;
     const std::vector<LevelProblem> problems = CheckLevelPieces(pieces, catalogue, !chosen);
     if (!problems.empty()) {

@@ -73,6 +73,31 @@ bool ReadResourceList(const json& j, std::vector<std::shared_ptr<const T>>& out,
     return true;
 }
 
+// A template list by path: each entry a template path or null, read when a race first uses
+// it. A path with no file behind it is a problem now, so the scene does not load.
+bool ReadTemplatePaths(const json& j, std::vector<std::string>& out, std::string& problem) {
+    if (!j.is_array()) {
+        problem = fmt::format("expects an array of template paths, got {}", engine::field::Describe(j));
+        return false;
+    }
+    static constexpr std::string_view kJson[] = {".json"};
+    std::vector<std::string> list(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (j[i].is_null()) continue;
+        if (!j[i].is_string()) {
+            problem = fmt::format("[{}] expects a template path or null, got {}", i, engine::field::Describe(j[i]));
+            return false;
+        }
+        list[i] = j[i].get<std::string>();
+        if (list[i].empty() || engine::Resources::Locate(list[i], kJson).empty()) {
+            problem = fmt::format("[{}] template \"{}\" does not load", i, list[i]);
+            return false;
+        }
+    }
+    out = std::move(list);
+    return true;
+}
+
 bool ReadColorList(const json& j, std::vector<glm::vec4>& out, std::string& problem) {
     if (!j.is_array()) {
         problem = fmt::format("expects an array of colours, got {}", engine::field::Describe(j));
@@ -126,6 +151,24 @@ void ResourceListField(engine::ComponentTypeBuilder<AssetPrefabsManager>& b, con
         [member](AssetPrefabsManager& copy, const AssetPrefabsManager& original) { copy.*member = original.*member; });
 }
 
+// A template list read on first use: the paths now (checked for a file), the templates
+// left empty until AssetPrefabsManager asks for them.
+void PathListField(engine::ComponentTypeBuilder<AssetPrefabsManager>& b, const char* name,
+                   std::vector<TemplatePtr> AssetPrefabsManager::*templates,
+                   std::vector<std::string> AssetPrefabsManager::*paths) {
+    b.Custom(
+        name,
+        [templates, paths](AssetPrefabsManager& m, const json& j, std::string& problem) {
+            if (!ReadTemplatePaths(j, m.*paths, problem)) return false;
+            (m.*templates).assign((m.*paths).size(), nullptr);
+            return true;
+        },
+        [templates, paths](AssetPrefabsManager& copy, const AssetPrefabsManager& original) {
+            copy.*templates = original.*templates;
+            copy.*paths = original.*paths;
+        });
+}
+
 template <class V>
 void ResourceField(engine::ComponentTypeBuilder<AssetPrefabsManager>& b, const char* name,
                    V AssetPrefabsManager::*member, const char* kind) {
@@ -162,7 +205,7 @@ void RegisterRaceComponents(engine::ComponentRegistry& registry) {
         .Field("_cameraPos", &GameControl::_cameraPos);
 
     auto assets = registry.Register<AssetPrefabsManager>("AssetPrefabsManager");
-    ResourceListField(assets, "roadList", &AssetPrefabsManager::roadList, "template");
+    PathListField(assets, "roadList", &AssetPrefabsManager::roadList, &AssetPrefabsManager::roadListPath);
     ResourceListField(assets, "wheelList", &AssetPrefabsManager::wheelList, "template");
     ResourceListField(assets, "skyBoxList", &AssetPrefabsManager::skyBoxList, "material");
     ColorListField(assets, "fogColorList", &AssetPrefabsManager::fogColorList);
@@ -173,7 +216,7 @@ void RegisterRaceComponents(engine::ComponentRegistry& registry) {
     ResourceField(assets, "endSpeedEff", &AssetPrefabsManager::endSpeedEff, "template");
     ResourceField(assets, "roadStartPoint", &AssetPrefabsManager::roadStartPoint, "template");
     ResourceField(assets, "roadEndPoint", &AssetPrefabsManager::roadEndPoint, "template");
-    ResourceListField(assets, "lstAllRoad", &AssetPrefabsManager::lstAllRoad, "template");
+    PathListField(assets, "lstAllRoad", &AssetPrefabsManager::lstAllRoad, &AssetPrefabsManager::lstAllRoadPath);
     assets.Field("lstAllRoadLength", &AssetPrefabsManager::lstAllRoadLength);
     ResourceField(assets, "aerate", &AssetPrefabsManager::aerate, "template");
     ResourceField(assets, "aerateEff", &AssetPrefabsManager::aerateEff, "template");

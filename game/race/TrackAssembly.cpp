@@ -117,11 +117,11 @@ void GameControl::CreateScene(int num) {
     RacingWheelModel& model = RacingWheelModel::inst();
     aerateNum = 0;
     road = &engine::GameObject::Create("road", &transform())->transform();
-    if (!assets || num < 0 || num >= static_cast<int>(assets->roadList.size()) || !assets->roadList[num]) {
+    if (!assets || !assets->WholeTrack(num)) {
         engine::Log::Errorf("GameControl: no whole-track template {} in AssetPrefabsManager.roadList", num);
         return;
     }
-    const auto& original = assets->roadList[num];
+    const auto& original = assets->WholeTrack(num);
     const int lanes = static_cast<int>(model.runWsyNum);
     for (int k = 0; k < lanes; ++k) {
         const glm::vec3 at(_sceneStartPoint.x - model.runWayInterval * static_cast<float>(k), _sceneStartPoint.y,
@@ -165,12 +165,11 @@ void GameControl::CreateScene(const std::vector<int>& length) {
         const float x = -model.runWayInterval * static_cast<float>(k);
         float z = 0.0f;
         for (const int id : length) {
-            if (id < 0 || id >= static_cast<int>(assets->lstAllRoad.size()) || !assets->lstAllRoad[id] ||
-                id >= static_cast<int>(assets->lstAllRoadLength.size())) {
+            if (id < 0 || id >= static_cast<int>(assets->lstAllRoadLength.size()) || !assets->RoadPiece(id)) {
                 engine::Log::Errorf("GameControl: piece {} is not in the catalogue; skipped", id);
                 continue;
             }
-            engine::GameObject* piece = engine::Object::Instantiate(assets->lstAllRoad[id], glm::vec3(x, 0.0f, z),
+            engine::GameObject* piece = engine::Object::Instantiate(assets->RoadPiece(id), glm::vec3(x, 0.0f, z),
                                                                     kNoRotation, &laneRoot->transform());
             if (piece && k == 0) {
                 if (id == kEndPieceId) {
@@ -201,13 +200,12 @@ void GameControl::ResetBridge(const std::vector<int>& length) {
         const float x = -model.runWayInterval * static_cast<float>(k);
         float z = 0.0f;
         for (const int id : length) {
-            if (id < 0 || id >= static_cast<int>(assets->lstAllRoad.size()) ||
-                id >= static_cast<int>(assets->lstAllRoadLength.size())) {
+            if (id < 0 || !assets->HasRoadPiece(id) || id >= static_cast<int>(assets->lstAllRoadLength.size())) {
                 continue;
             }
-            if (IsBridgePiece(id) && assets->lstAllRoad[id]) {
+            if (IsBridgePiece(id) && assets->RoadPiece(id)) {
                 engine::GameObject* bridge =
-                    engine::Object::Instantiate(assets->lstAllRoad[id], glm::vec3(x, 0.0f, z), kNoRotation, road.get());
+                    engine::Object::Instantiate(assets->RoadPiece(id), glm::vec3(x, 0.0f, z), kNoRotation, road.get());
                 if (bridge) SetLayerRecursively(*bridge, kFirstLaneLayer + k);
             }
             z += static_cast<float>(assets->lstAllRoadLength[id]);

@@ -1,5 +1,6 @@
 #include "game/session/TrackChoice.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -75,8 +76,14 @@ std::vector<std::string> SceneTrackCatalogue() {
     std::vector<std::string> names;
     const game::AssetPrefabsManager* assets = game::AssetPrefabsManager::inst();
     if (!assets) return names;
-    for (const auto& piece : assets->lstAllRoad) {
-        names.push_back(piece ? std::filesystem::path(piece->file()).stem().string() : std::string());
+    const std::size_t ids = std::max(assets->lstAllRoad.size(), assets->lstAllRoadPath.size());
+    for (std::size_t id = 0; id < ids; ++id) {
+        // A piece not read yet is named by its path (the same stem as its file).
+        const auto& piece = id < assets->lstAllRoad.size() ? assets->lstAllRoad[id] : nullptr;
+        const std::string path = piece                                 ? piece->file()
+                                 : id < assets->lstAllRoadPath.size() ? assets->lstAllRoadPath[id]
+                                                                       : std::string();
+        names.push_back(path.empty() ? std::string() : std::filesystem::path(path).stem().string());
     }
     return names;
 }

@@ -121,6 +121,20 @@ same_seed_same_trace)
     diff <(grep -v '"data_dir"' "$work/a") <(grep -v '"data_dir"' "$work/b") >/dev/null \
         || fail "two runs with the same seed and clock traced differently"
     ;;
+window_fallback)
+    # Without a display the window module still loads (its code resolves against the
+    # executable's) and says why no window opened; without the module beside the executable
+    # the run says it cannot load it. Both then run headless.
+    SDL_VIDEODRIVER=dummy expect_exit 0 --max-seconds 0.5 --data-dir "$work/ua"
+    grep -q "cannot open a window" "$work/err" || fail "no reason from the window module: $(cat "$work/err")"
+    grep -q "running headless instead" "$work/err" || fail "no headless fallback: $(cat "$work/err")"
+    mkdir -p "$work/alone"
+    cp "$rollgame" "$work/alone/rollgame"
+    rollgame="$work/alone/rollgame" expect_exit 0 --max-seconds 0.5 --data-dir "$work/ub"
+    grep -q "cannot load the window module $work/alone/rollgame_window.so" "$work/err" \
+        || fail "the missing window module is not named: $(cat "$work/err")"
+    grep -q "running headless instead" "$work/err" || fail "no headless fallback without the module: $(cat "$work/err")"
+    ;;
 bad_data)
     # A data folder whose physics layer file is malformed, then one without a start scene:
     # each run refuses with status 1 and names what is wrong.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -368,6 +369,100 @@ TEST_F(BuildTest, AChosenTrackWithAnUnknownPieceGivesNoRaceAndSaysWhichPiece) {
     EXPECT_FALSE(gc.raceReady());
     EXPECT_NE(gc.raceError().find("the chosen track: allAi[1]: piece 99"), std::string::npos) << gc.raceError();
     EXPECT_TRUE(gc._lstAllGamePlayer.empty());
+}
+
+// --- Pieces read on first use ----------------------------------------------------------------
+
+// The scene names its pieces by path; a race reads only the ones it builds, and a piece
+// that will not read is skipped with its file named instead of stopping the build.
+TEST_F(BuildTest, PiecesNamedByPathAreReadWhenARaceFirstBuildsThem) {
+    Write("Track/Broken.json", "{ not json");
+    WriteLevel(1, {kStraight, kBoost, kEnd});
+    SetLevel(1);
+    MakeScene();
+    assets->lstAllRoadPath.assign(kCatalogueSize, std::string());
+    const std::pair<int, const char*> paths[] = {{kFlat, "Track/Flat"},         {kEnd, "Track/End"},
+                                                 {kBoost, "Track/Broken"},      {kStraight, "Track/Straight"},
+                                                 {kSlope, "Track/Slope"},       {kBridge, "Track/Bridge"}};
+    for (const auto& [id, path] : paths) assets->lstAllRoadPath[id] = path;
+    assets->lstAllRoad.assign(kCatalogueSize, nullptr);
+    LogCapture log;
+    Step();
+    ASSERT_TRUE(control->raceReady()) << control->raceError();
+    for (engine::Transform* lane : Lanes()) {
+        ASSERT_EQ(lane->childCount(), 2u);
+        EXPECT_EQ(lane->GetChild(0)->gameObject().name(), "Straight");
+        EXPECT_EQ(lane->GetChild(1)->gameObject().name(), "End");
+        EXPECT_FLOAT_EQ(lane->GetChild(1)->position().z, 40.0f) << "the skipped piece takes no room";
+    }
+    EXPECT_TRUE(assets->lstAllRoad[kStraight] && assets->lstAllRoad[kEnd]);
+    EXPECT_FALSE(assets->lstAllRoad[kFlat]) << "a piece no race used is not read";
+    EXPECT_TRUE(assets->HasRoadPiece(kFlat));
+    EXPECT_FALSE(assets->HasRoadPiece(kBoost)) << "a piece that did not read is gone from the catalogue";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetPrefabsManager: piece 2 (template \"Track/Broken\") does not load"));
+}
+
+// The scene's lists read on first use (pieces, whole tracks): paths or gaps; a path with no
+// file stops the scene with its entry named.
+TEST_F(BuildTest, TheScenesTemplateListsKeepPathsAndRefuseOneWithoutAFile) {
+    struct ListCase {
+        const char* field;
+        const std::vector<std::string> AssetPrefabsManager::*paths;
+        const std::vector<AssetPrefabsManager::TemplatePtr> AssetPrefabsManager::*templates;
+        bool (AssetPrefabsManager::*has)(int) const;
+    };
+    const ListCase lists[] = {
+        {"lstAllRoad", &AssetPrefabsManager::lstAllRoadPath, &AssetPrefabsManager::lstAllRoad,
+         &AssetPrefabsManager::HasRoadPiece},
+        {"roadList", &AssetPrefabsManager::roadListPath, &AssetPrefabsManager::roadList,
+         &AssetPrefabsManager::HasWholeTrack}};
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.field);
+        const auto parse = [&](const json& list) {
+            return engine::Template::Parse(
+                json{{"name", "Assets"},
+                     {"components", json::array({json{{"type", "AssetPrefabsManager"}, {c.field, list}}})}},
+                "test-assets", engine.components());
+        };
+        const auto good = parse(json::array({"Track/Straight", nullptr, "Track/Slope"}));
+        ASSERT_TRUE(good);
+        engine::GameObject* made = engine::Object::Instantiate(good);
+        ASSERT_NE(made, nullptr);
+        const auto* read = made->GetComponent<AssetPrefabsManager>();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->*c.paths, (std::vector<std::string>{"Track/Straight", "", "Track/Slope"}));
+        EXPECT_EQ((read->*c.templates).size(), 3u);
+        EXPECT_TRUE((read->*c.has)(0));
+        EXPECT_FALSE((read->*c.has)(1));
+        EXPECT_FALSE((read->*c.has)(3));
+
+        const std::pair<json, const char*> bad[] = {
+            {json::array({"Track/Straight", "Track/Nowhere"}), "[1] template \"Track/Nowhere\" does not load"},
+            {json::array({"Track/Straight", 7}), "[1] expects a template path or null, got number 7"},
+            {json("Track/Straight"), "expects an array of template paths, got string \"Track/Straight\""}};
+        for (const auto& [list, problem] : bad) {
+            LogCapture log;
+            EXPECT_FALSE(parse(list)) << list.dump();
+            EXPECT_TRUE(log.Contains(LogLevel::Error, fmt::format("test-assets: Assets/components[0] (AssetPrefabsManager): "
+                                                                  "field \"{}\" {}",
+                                                                  c.field, problem)))
+                << list.dump();
+        }
+    }
+}
+
+// A single-piece level's whole track named by path only is read when its race is built.
+TEST_F(BuildTest, AWholeTrackNamedByPathIsReadWhenItsRaceIsBuilt) {
+    WriteLevel(1, {0});
+    SetLevel(1);
+    MakeScene();
+    assets->roadList = {nullptr, nullptr};
+    assets->roadListPath = {"Track/Whole", "Track/Broken"};
+    Step();
+    ASSERT_TRUE(control->raceReady()) << control->raceError();
+    for (engine::Transform* lane : Lanes()) EXPECT_EQ(lane->gameObject().name(), "Whole");
+    EXPECT_TRUE(assets->roadList[0]);
+    EXPECT_FALSE(assets->roadList[1]) << "a whole track no race used is not read";
 }
 
 // --- No race on bad data ----------------------------------------------------------------------
