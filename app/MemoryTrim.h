@@ -6,4 +6,10 @@ namespace app {
 
 void ReturnFreedMemory();
 
+// From now on the C library keeps freed memory for the next request instead of mapping
+// and unmapping it: the GL driver's buffers of each frame reuse the last frame's pages
+// rather than fault fresh ones in. Keeps at most `heldBytes` of freed memory at the top of
+// the heap, and serves requests below that size from the heap too.
+void KeepFreedMemoryForReuse(int heldBytes);
+
 }  // namespace app

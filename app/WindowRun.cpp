@@ -127,13 +127,17 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     // and touch screen unless a bot is the finger. All go back to the headless ones once
     // the engine is gone (SdlDevice reads the window).
     // The sound device opens once start-up is over (or when a sound is asked for sooner); then
-    // the memory that loading and the shader compiler freed goes back to the system.
+    // the memory that loading and the shader compiler freed goes back to the system, and
+    // what frames free from then on is kept for the next.
     const bool raceExpected =
         description.startScenes == session::StartScenes::Game && description.uiPreview.empty();
     LateAudio* audio = nullptr;
     auto startedUp = [&audio] {
         if (audio) audio->Open();
         ReturnFreedMemory();
+        // Each frame the GL driver allocates and frees a few megabytes: keep up to 16 MB of
+        // it for the next frame (about 100 page faults a frame fewer, no more resident).
+        KeepFreedMemoryForReuse(16 << 20);
     };
     session::PlatformHooks hooks;
     hooks.plug = [&](engine::Engine& engine) {

@@ -1,5 +1,6 @@
 #pragma once
-// MeshFilter holds the mesh an object shows; MeshRenderer draws it with a shared material
+// MeshFilter holds the mesh an object shows (and an optional low-detail one for far views);
+// MeshRenderer draws it with a shared material
 // and an optional property block that overrides "_Color" for this renderer alone (an
 // animator's colour track writes there too).
 #include <memory>
@@ -16,6 +17,11 @@ namespace engine {
 class MeshFilter final : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
+    // Drawn instead of `mesh` while the camera is more than `farFrom` times the mesh's
+    // world bounding radius away (so the switch follows the size on screen, whatever the
+    // object's scale). Null: `mesh` at every distance.
+    std::shared_ptr<const Mesh> farMesh;
+    float farFrom = 20.0f;
 };
 
 class MeshRenderer final : public Component, public ColorTarget {

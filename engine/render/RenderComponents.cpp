@@ -30,6 +30,17 @@ bool ReadMesh(MeshFilter& filter, const nlohmann::json& j, std::string& problem)
     return false;
 }
 
+// "farMesh": the low-detail mesh for far views, by resource path.
+bool ReadFarMesh(MeshFilter& filter, const nlohmann::json& j, std::string& problem) {
+    if (!j.is_string()) {
+        problem = fmt::format("expects a mesh path, got {}", field::Describe(j));
+        return false;
+    }
+    filter.farMesh = Resources::Load<Mesh>(j.get<std::string>());
+    if (!filter.farMesh) problem = fmt::format("mesh \"{}\" does not load", j.get<std::string>());
+    return filter.farMesh != nullptr;
+}
+
 // "material": a resource path (shared with everyone naming it) or an inline material
 // object (this renderer's own).
 std::shared_ptr<Material> ReadMaterialValue(const nlohmann::json& j, std::string& problem) {
@@ -120,7 +131,10 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity);
     registry.Register<MeshFilter>("MeshFilter")
-        .Custom("mesh", ReadMesh, [](MeshFilter& copy, const MeshFilter& original) { copy.mesh = original.mesh; });
+        .Custom("mesh", ReadMesh, [](MeshFilter& copy, const MeshFilter& original) { copy.mesh = original.mesh; })
+        .Custom("farMesh", ReadFarMesh,
+                [](MeshFilter& copy, const MeshFilter& original) { copy.farMesh = original.farMesh; })
+        .Field("farFrom", &MeshFilter::farFrom);
     registry.Register<MeshRenderer>("MeshRenderer")
         .Custom("material", ReadMaterial,
                 [](MeshRenderer& copy, const MeshRenderer& original) {

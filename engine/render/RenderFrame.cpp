@@ -52,16 +52,34 @@ void ViewPlanes(const glm::mat4& viewProjection, glm::vec4 (&planes)[6]) {
     }
 }
 
-// True when a mesh with these local bounds, placed by `model`, may show a pixel in the view.
-bool MayShow(const Mesh::Bounds& bounds, const glm::mat4& model, const glm::vec4 (&planes)[6]) {
-    const glm::vec3 centre = glm::vec3(model * glm::vec4(bounds.centre, 1.0f));
+// A mesh's bounding sphere placed in the world by `model`.
+struct WorldSphere {
+    glm::vec3 centre;
+    float radius;
+};
+
+WorldSphere Place(const Mesh::Bounds& bounds, const glm::mat4& model) {
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
-    const float radius = bounds.radius * scale;
+    return {glm::vec3(model * glm::vec4(bounds.centre, 1.0f)), bounds.radius * scale};
+}
+
+// True when this sphere may show a pixel in the view.
+bool MayShow(const WorldSphere& sphere, const glm::vec4 (&planes)[6]) {
     for (const glm::vec4& p : planes) {
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        if (glm::dot(glm::vec3(p), sphere.centre) + p.w < -sphere.radius) return false;
     }
     return true;
+}
+
+// The mesh a filter shows from `eye`: its far mesh once the eye is farther than farFrom
+// world radii from the near mesh's centre.
+const std::shared_ptr<const Mesh>& ChooseMesh(const MeshFilter& filter, const WorldSphere& sphere,
+                                              const glm::vec3& eye) {
+    if (!filter.farMesh || filter.farMesh->indices.empty()) return filter.mesh;
+    const float reach = filter.farFrom * sphere.radius;
+    const glm::vec3 d = sphere.centre - eye;
+    return glm::dot(d, d) > reach * reach ? filter.farMesh : filter.mesh;
 }
 
 }  // namespace
@@ -113,6 +131,8 @@ void RenderFrameBuilder::Build(float aspect, RenderFrame& out) {
         out.clear = out.settings.skybox ? camera->clearFlags : CameraClear::SolidColor;
         out.background = camera->backgroundColor;
         ViewPlanes(out.projection * out.view, planes_);
+        // Far meshes stand for size on screen, which distance sets only in perspective.
+        farMeshes_ = !camera->orthographic;
     }
     cull_ = out.hasCamera;
 
@@ -140,6 +160,7 @@ void RenderFrameBuilder::BuildForSubtree(GameObject& root, RenderFrame& out) {
     out.settings = RenderSettings::Current();
     out.settings.fog = false;
     cull_ = false;
+    farMeshes_ = false;
     Visit(root, out, true);
     std::sort(out.billboards.begin(), out.billboards.end(),
               [](const BillboardItem& a, const BillboardItem& b) { return a.distance > b.distance; });
@@ -238,9 +259,10 @@ void RenderFrameBuilder::Visit(GameObject& object, RenderFrame& out, bool forUi)
     }
     if (filter && renderer && renderer->enabled && filter->mesh && !filter->mesh->indices.empty()) {
         const glm::mat4 model = object.transform().localToWorldMatrix();
-        if (!cull_ || MayShow(filter->mesh->bounds(), model, planes_)) {
+        const WorldSphere sphere = Place(filter->mesh->bounds(), model);
+        if (!cull_ || MayShow(sphere, planes_)) {
             DrawItem d;
-            d.mesh = filter->mesh;
+            d.mesh = farMeshes_ ? ChooseMesh(*filter, sphere, out.cameraPosition) : filter->mesh;
             d.material = renderer->sharedMaterial().get();
             d.color = renderer->DrawColor();
             d.model = model;

@@ -86,7 +86,8 @@ public:
     // steady scene allocates nothing here.
     // Skips hosted objects (roots on kHostedLayer, with all below them) and meshes whose
     // bounding sphere lies wholly outside the camera's view (beyond a side, the near or the
-    // far plane): they would not show a pixel.
+    // far plane): they would not show a pixel. Through a perspective camera a MeshFilter
+    // with a far mesh shows it once the camera is farther than its farFrom.
     void Build(float aspect, RenderFrame& out);
     // Fills `out` with what `root` and the objects below it draw (the hosted-layer skip does
     // not apply), for drawing an object hosted in the UI. The view is the UI's: x right,
@@ -108,6 +109,9 @@ private:
     // The view's six planes (xyz inward unit normal, w offset) while a camera build culls.
     bool cull_ = false;
     glm::vec4 planes_[6] = {};
+    // Filters' far meshes apply: a perspective camera build (a UI subtree always draws the
+    // near mesh).
+    bool farMeshes_ = false;
 
     std::shared_ptr<const Material> skyMaterial_;  // the camera sky last read
     bool skyUsable_ = false;                       // it was a usable sky material

@@ -1,6 +1,7 @@
 // The window run's pieces that need no window: the sound backend opened late, the clock of
-// the start-up lines.
+// the start-up lines, the C library's keeping and giving back of freed memory.
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -8,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/LateAudio.h"
+#include "app/MemoryTrim.h"
 #include "app/ProcessClock.h"
 #include "engine/audio/AudioClip.h"
 
@@ -120,3 +126,28 @@ TEST(ProcessClockTest, CountsFromProcessStartAtTheRateOfTheSteadyClock) {
 }
 
 }  // namespace
+
+// After KeepFreedMemoryForReuse a block of a few megabytes comes from the heap (no mapping
+// of its own) and stays there once freed, ready for the next frame; ReturnFreedMemory then
+// gives it back. (The sanitizer builds bring their own allocator: nothing to see there.)
+TEST(MemoryTrimTest, FreedBlocksAreKeptForReuseUntilReturned) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "glibc's allocator only";
+#else
+    constexpr std::size_t kBlock = 4u << 20;
+    app::KeepFreedMemoryForReuse(16 << 20);
+    const struct mallinfo2 before = mallinfo2();
+    auto* volatile block = static_cast<char*>(std::malloc(kBlock));
+    ASSERT_NE(block, nullptr);
+    for (std::size_t i = 0; i < kBlock; i += 4096) block[i] = 1;
+    const struct mallinfo2 holding = mallinfo2();
+    EXPECT_EQ(holding.hblks, before.hblks) << "the block is not mapped on its own";
+    EXPECT_GE(holding.arena, before.arena + kBlock / 2) << "the heap holds it";
+    std::free(block);
+    const struct mallinfo2 freed = mallinfo2();
+    EXPECT_GE(freed.arena, holding.arena) << "freeing it keeps the pages for the next request";
+    app::ReturnFreedMemory();
+    const struct mallinfo2 returned = mallinfo2();
+    EXPECT_LE(returned.arena + kBlock / 2, freed.arena) << "trimming gives them back";
+#endif
+}

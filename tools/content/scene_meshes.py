@@ -5,6 +5,9 @@
   Wheel/Rim_<style>    rim ring and spokes inside the tyre: Spoke5, Star6, Spoke3, Twist8, Double5
   Wheel/Dish           the dark disc behind the spokes (both sides)
   Wheel/Stripe         a ring on both sidewalls (coloured per skin)
+  Wheel/Far/...        low-detail stand-ins of the above for wheels far from the camera:
+                       fewer segments round the tyre, the tread blocks left out (the
+                       crown raised to the tread's height)
   Finish/CubeWall      the intact finish wall: 8 x 4 cubes of 0.9 m, two-tone, front face at z = 0
 Run from anywhere: python3 tools/content/scene_meshes.py
 """
@@ -22,6 +25,7 @@ MESHES = os.path.join(DATA, "Meshes")
 TYRE_R = math.pi / 2   # outer radius at model scale 1 (the collider is 0.48 at scale 0.306, 1.8 at 1.146)
 CROWN_R = TYRE_R - 0.075  # tread base: blocks stand from here up to TYRE_R
 SEGMENTS = 48
+FAR_SEGMENTS = 16  # round a far wheel: a few pixels across, no corner shows
 
 
 class MeshBuilder:
@@ -158,6 +162,23 @@ def tread_block(m, x0, x1, th0, th1, skew=0.0, r0=CROWN_R - 0.03, r1=TYRE_R):
     m.prism(bottom, top)
 
 
+def far_tyre(style):
+    """The tyre's silhouette without tread: the body lathed with FAR_SEGMENTS, its crown
+    at the tread's outer radius."""
+    m = MeshBuilder()
+    if style == "Slick":
+        side = [(-0.4, 0.92), (-0.47, 0.97), (-0.5, 1.08), (-0.505, 1.26), (-0.49, 1.38),
+                (-0.45, 1.48), (-0.38, TYRE_R - 0.02), (-0.3, TYRE_R)]
+        right = [(-x, r) for (x, r) in reversed(side)]
+        lathe(m, side + right + [(-0.4, 0.92)], segments=FAR_SEGMENTS)
+    else:
+        side = [(-0.4, 0.92), (-0.47, 0.97), (-0.5, 1.08), (-0.505, 1.26), (-0.49, 1.36),
+                (-0.455, 1.43), (-0.4, TYRE_R - 0.04), (-0.36, TYRE_R)]
+        right = [(-x, r) for (x, r) in reversed(side)]
+        lathe(m, side + right + [(-0.4, 0.92)], segments=FAR_SEGMENTS)
+    return m.save("Wheel/Far/Tyre_" + style)
+
+
 def tyre(style):
     m = MeshBuilder()
     pitch = 2 * math.pi
@@ -216,11 +237,11 @@ def spoke(m, angle, w_in, w_out, r_in=0.2, r_out=0.84, half_x=0.3, twist=0.0):
     m.prism(bottom, top)
 
 
-def rim(style):
+def rim(style, far=False):
     m = MeshBuilder()
     # the rim ring: a flanged band just inside the tyre bead
     lathe(m, [(-0.42, 0.93), (0.42, 0.93), (0.44, 0.86), (0.36, 0.8), (-0.36, 0.8), (-0.44, 0.86),
-              (-0.42, 0.93)], smooth_deg=20)
+              (-0.42, 0.93)], segments=FAR_SEGMENTS if far else SEGMENTS, smooth_deg=20)
     if style == "Spoke5":
         for i in range(5):
             spoke(m, 2 * math.pi * i / 5, 0.2, 0.14)
@@ -238,25 +259,27 @@ def rim(style):
             a = 2 * math.pi * i / 5
             spoke(m, a - 0.1, 0.09, 0.07)
             spoke(m, a + 0.1, 0.09, 0.07)
-    return m.save("Wheel/Rim_" + style)
+    return m.save(("Wheel/Far/Rim_" if far else "Wheel/Rim_") + style)
 
 
-def dish():
+def dish(far=False):
     m = MeshBuilder()
+    n = FAR_SEGMENTS if far else SEGMENTS
     for x, facing in ((0.2, 1), (-0.2, -1)):
         centre = m.vertex((x, 0, 0), (facing, 0, 0))
-        ring = [m.vertex(ring_point(x, 0.82, 2 * math.pi * s / SEGMENTS), (facing, 0, 0)) for s in range(SEGMENTS + 1)]
-        for s in range(SEGMENTS):
+        ring = [m.vertex(ring_point(x, 0.82, 2 * math.pi * s / n), (facing, 0, 0)) for s in range(n + 1)]
+        for s in range(n):
             m.triangle(centre, ring[s], ring[s + 1])
-    return m.save("Wheel/Dish")
+    return m.save("Wheel/Far/Dish" if far else "Wheel/Dish")
 
 
-def stripe():
+def stripe(far=False):
     m = MeshBuilder()
     for sx in (1, -1):
         x = 0.512 * sx
-        lathe(m, [(x, 1.24), (x, 1.12)] if sx > 0 else [(x, 1.12), (x, 1.24)])
-    return m.save("Wheel/Stripe")
+        lathe(m, [(x, 1.24), (x, 1.12)] if sx > 0 else [(x, 1.12), (x, 1.24)],
+              segments=FAR_SEGMENTS if far else SEGMENTS)
+    return m.save("Wheel/Far/Stripe" if far else "Wheel/Stripe")
 
 
 WALL_COLS, WALL_ROWS, CUBE = 8, 4, 0.9
@@ -288,10 +311,14 @@ if __name__ == "__main__":
     counts = {}
     for t in ("Blocks", "Chevron", "Ribs", "Knobby", "Slick"):
         counts["Tyre_" + t] = tyre(t)
+        counts["Far/Tyre_" + t] = far_tyre(t)
     for r in ("Spoke5", "Star6", "Spoke3", "Twist8", "Double5"):
         counts["Rim_" + r] = rim(r)
+        counts["Far/Rim_" + r] = rim(r, far=True)
     counts["Dish"] = dish()
+    counts["Far/Dish"] = dish(far=True)
     counts["Stripe"] = stripe()
+    counts["Far/Stripe"] = stripe(far=True)
     counts["CubeWall"] = cube_wall()
     for k, v in counts.items():
         print(f"{k}: {v} vertices")

@@ -46,7 +46,8 @@ def unlit(color):
     return {"shader": "Unlit", "color": list(color)}
 
 
-def mesh_obj(name, mesh, material, position=None, rotation=None, scale=None, extra=None, children=None):
+def mesh_obj(name, mesh, material, position=None, rotation=None, scale=None, extra=None, children=None, far=None):
+    """far: the low-detail mesh drawn in its place from afar (a path), or None."""
     o = {"name": name}
     if position:
         o["position"] = position
@@ -54,7 +55,11 @@ def mesh_obj(name, mesh, material, position=None, rotation=None, scale=None, ext
         o["rotation"] = rotation
     if scale:
         o["scale"] = scale
-    o["components"] = [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "material": material}] + (extra or [])
+    mesh_filter = {"type": "MeshFilter", "mesh": mesh}
+    if far:
+        mesh_filter["farMesh"] = far
+        mesh_filter["farFrom"] = WHEEL_FAR_FROM
+    o["components"] = [mesh_filter, {"type": "MeshRenderer", "material": material}] + (extra or [])
     if children:
         o["children"] = children
     return o
@@ -177,14 +182,19 @@ SKINS = [
 ]
 
 
+# A wheel part shows its low-detail mesh once the camera is this many of the part's
+# bounding radii away: the tyre is then about 30 pixels across at 1280x720.
+WHEEL_FAR_FROM = 20
+
+
 def wheel(i, skin):
     name, tyre, tread, stripe, rim, rim_style, hub, cap = skin
-    parts = [mesh_obj("Tyre", f"Meshes/Wheel/Tyre_{tread}", lit(rgba(tyre)))]
+    parts = [mesh_obj("Tyre", f"Meshes/Wheel/Tyre_{tread}", lit(rgba(tyre)), far=f"Meshes/Wheel/Far/Tyre_{tread}")]
     if stripe:
-        parts.append(mesh_obj("Stripe", "Meshes/Wheel/Stripe", lit(rgba(stripe))))
+        parts.append(mesh_obj("Stripe", "Meshes/Wheel/Stripe", lit(rgba(stripe)), far="Meshes/Wheel/Far/Stripe"))
     parts += [
-        mesh_obj("Dish", "Meshes/Wheel/Dish", lit([0.09, 0.09, 0.11, 1])),
-        mesh_obj("Rim", f"Meshes/Wheel/Rim_{rim_style}", lit(rgba(rim))),
+        mesh_obj("Dish", "Meshes/Wheel/Dish", lit([0.09, 0.09, 0.11, 1]), far="Meshes/Wheel/Far/Dish"),
+        mesh_obj("Rim", f"Meshes/Wheel/Rim_{rim_style}", lit(rgba(rim)), far=f"Meshes/Wheel/Far/Rim_{rim_style}"),
         mesh_obj("Hub", {"shape": "cylinder", "radius": 0.27, "height": 0.78, "segments": 20}, lit(rgba(hub)),
                  rotation=[0, 0, 90], children=[
                      mesh_obj("Cap", {"shape": "cylinder", "radius": 0.13, "height": 0.86, "segments": 16}, lit(rgba(cap)))]),
@@ -581,7 +591,7 @@ def scenery():
         puffs = []
         for k in range(rng.randint(3, 5)):
             r = size * rng.uniform(0.55, 1.0)
-            puffs.append(mesh_obj(f"Puff{k}", {"shape": "sphere", "radius": 1, "segments": 14, "rings": 8},
+            puffs.append(mesh_obj(f"Puff{k}", {"shape": "sphere", "radius": 1, "segments": 12, "rings": 6},
                                   "Materials/Race/Cloud",
                                   position=[round(rng.uniform(-1.3, 1.3) * size, 2), round(rng.uniform(-0.15, 0.3) * size, 2),
                                             round(rng.uniform(-0.8, 0.8) * size, 2)],

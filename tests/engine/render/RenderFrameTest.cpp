@@ -239,6 +239,89 @@ TEST_F(FrameBuilderTest, MeshesOutsideTheViewAreLeftOut) {
     }
 }
 
+// A filter's far mesh stands in once the camera is more than farFrom world radii from the
+// near mesh's centre (a unit box: radius sqrt(0.75)), in perspective only; the UI always
+// shows the near mesh.
+TEST_F(FrameBuilderTest, FarMeshStandsInBeyondItsDistanceInRadii) {
+    struct Case {
+        const char* what;
+        float distance;  // along +z from the camera
+        float scale;
+        bool orthographic;
+        bool far;
+    };
+    const float reach = 10.0f * std::sqrt(0.75f);  // farFrom 10 at scale 1
+    const Case cases[] = {
+        {"near", 5, 1, false, false},
+        {"just inside the reach", reach - 0.01f, 1, false, false},
+        {"just beyond the reach", reach + 0.01f, 1, false, true},
+        {"beyond, but scaled up", reach + 1.0f, 2, false, false},
+        {"scaled up, beyond the scaled reach", 2 * reach + 0.1f, 2, false, true},
+        {"far, through an orthographic camera", 50, 1, true, false},
+    };
+    auto nearMesh = std::make_shared<Mesh>(primitives::Box({1, 1, 1}));
+    auto farMesh = std::make_shared<Mesh>(primitives::Box({1, 1, 1}));
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->orthographic = c.orthographic;
+        camera->orthographicSize = 100.0f;
+        GameObject* go = GameObject::Create(c.what);
+        go->transform().SetPosition({0, 0, c.distance});
+        go->transform().SetLocalScale(glm::vec3(c.scale));
+        auto* filter = go->AddComponent<MeshFilter>();
+        filter->mesh = nearMesh;
+        filter->farMesh = farMesh;
+        filter->farFrom = 10.0f;
+        go->AddComponent<MeshRenderer>();
+        ASSERT_EQ(Build().opaque.size(), 1u);
+        EXPECT_EQ(frame.opaque[0].mesh, c.far ? farMesh : nearMesh);
+        builder.BuildForSubtree(*go, frame);
+        ASSERT_EQ(frame.opaque.size(), 1u);
+        EXPECT_EQ(frame.opaque[0].mesh, nearMesh) << "the UI shows the near mesh";
+        Object::Destroy(go);
+        engine.Frame(0.0);
+    }
+}
+
+// "farMesh" and "farFrom" come from a template; every copy shares the loaded far mesh, and
+// a far mesh that does not load is an error naming it.
+TEST_F(FrameBuilderTest, FarMeshIsReadFromATemplate) {
+    const auto part = [](const nlohmann::json& far) {
+        return nlohmann::json{{"name", "Part"},
+                              {"components", {{{"type", "MeshFilter"}, {"mesh", "Meshes/Triangle"}, {"farMesh", far},
+                                               {"farFrom", 12.5}}}}};
+    };
+    auto good = Template::Parse(part("Meshes/Triangle"), "Part.json", engine.components());
+    ASSERT_TRUE(good);
+    GameObject* a = Object::Instantiate(*good);
+    GameObject* b = Object::Instantiate(*good);
+    const MeshFilter* fa = a->GetComponent<MeshFilter>();
+    ASSERT_TRUE(fa->farMesh);
+    EXPECT_EQ(fa->farMesh, b->GetComponent<MeshFilter>()->farMesh);
+    EXPECT_EQ(fa->farMesh, fa->mesh) << "one resource path, one mesh";
+    EXPECT_FLOAT_EQ(b->GetComponent<MeshFilter>()->farFrom, 12.5f);
+
+    for (const nlohmann::json& bad : {nlohmann::json("Meshes/Missing"), nlohmann::json(3)}) {
+        SCOPED_TRACE(bad.dump());
+        LogCapture log;
+        auto parsed = Template::Parse(part(bad), "Part.json", engine.components());
+        if (parsed) {
+            GameObject* copy = Object::Instantiate(*parsed);
+            EXPECT_FALSE(copy->GetComponent<MeshFilter>()->farMesh);
+        }
+        bool named = false;
+        for (const auto& e : log.entries()) {
+            named |= e.text.find("farMesh") != std::string::npos && e.text.find("Part.json") != std::string::npos;
+        }
+        EXPECT_TRUE(named) << "an entry names the file and the field";
+        if (!named) {
+            for (const auto& e : log.entries()) ADD_FAILURE() << "logged: " << e.text;
+        }
+    }
+}
+
 // Bounds follow a mesh's edits once it says it changed: a mesh moved into view is drawn.
 TEST_F(FrameBuilderTest, EditedMeshIsCulledByItsNewBounds) {
     auto mesh = std::make_shared<Mesh>(primitives::Box({1, 1, 1}));
