@@ -55,10 +55,12 @@ session::SessionDescription DescribeSession(const RunOptions& options, bool wind
     d.tracePath = options.tracePath;
     d.traceKinds = options.traceKinds.empty() ? DefaultTraceKinds() : options.traceKinds;
     d.frameDt = options.frameDt;
-    // The UI previewer needs no race: it starts from Preload alone.
-    if (!options.scene.empty() || !options.uiPreview.empty()) {
+    if (!options.scene.empty()) {
         d.startScenes = session::StartScenes::Named;
-        d.scene = options.scene.empty() ? std::string(session::kStartScene) : options.scene;
+        d.scene = options.scene;
+    } else if (!options.uiPreview.empty()) {
+        // The UI previewer shows its component over a plain backdrop: no scene, no start-up.
+        d.startScenes = session::StartScenes::None;
     }
     d.level = options.level;
     d.track = options.track;

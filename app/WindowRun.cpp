@@ -141,9 +141,12 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
     };
     session::PlatformHooks hooks;
     hooks.plug = [&](engine::Engine& engine) {
-        // Start-up quality: the frame-rate cap and resolution scale the game runs at on phones.
-        engine::Quality::SetTargetFrameRate(45);
-        engine::Quality::SetResolutionScale(0.7f);
+        // The game's start-up object sets the frame-rate cap and resolution scale the game runs
+        // at on phones; a run without start-up (another scene, the UI previewer) runs the same.
+        if (description.startScenes != session::StartScenes::Game) {
+            engine::Quality::SetTargetFrameRate(45);
+            engine::Quality::SetResolutionScale(0.7f);
+        }
         auto lateAudio = std::make_unique<LateAudio>([] { return engine::OpenSdlAudio(); });
         audio = lateAudio.get();
         engine::Audio::SetSystem(std::move(lateAudio));

@@ -5,6 +5,9 @@
 #include "game/framework/Message.h"
 #include "game/framework/SettingModel.h"
 #include "game/framework/TimeManager.h"
+#include "game/framework/startup/LobbyUtils.h"
+#include "game/framework/startup/NextTick.h"
+#include "game/framework/startup/UITool.h"
 #include "game/framework/text/LangueModel.h"
 #include "game/WinTool.h"
 #include "game/framework/WindowExtend.h"
@@ -13,6 +16,7 @@
 #include "game/track/AcceleratePlateCollider.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/NotificationCenter.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
 
@@ -27,6 +31,10 @@ void ResetGameState() {
     ToolsModel::ResetInstance();
     Message::Reset();
     TimeManager::Reset();
+    NextTick::Reset();
+    UITool::Reset();
+    LobbyUtils::Reset();
+    NotificationCenter::thirdDependencesOver = false;
     WindowManager::Reset();
     WinTool::Reset();
     WindowExtend::ResetClassDefaults();

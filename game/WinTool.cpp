@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/framework/WindowManager.h"
+#include "game/framework/startup/PreloadWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
 #include "game/ui/generated/PreloadBinder.h"
@@ -14,7 +15,7 @@ const std::vector<WinTool::Package>& WinTool::Table() {
         {"Preload",
          {"PreloadBinder", &PreloadBinder::BindAll},
          {
-             {WindowId::PRELOAD, "PreloadFrame", {}},  // PreloadWindow
+             {WindowId::PRELOAD, "PreloadFrame", WindowClass::Of<PreloadWindow>()},
          }},
         {"Common",
          {"CommonBinder", &CommonBinder::BindAll},

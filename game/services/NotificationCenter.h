@@ -18,6 +18,10 @@ public:
 
     // Called on pause and on quit.
     static void CheckNotification();
+
+    // The SDK layer has finished its dependencies (THIRD_DEPENDENCES_OVER came); set by
+    // the start-up object.
+    static inline bool thirdDependencesOver = false;
 };
 
 }  // namespace game

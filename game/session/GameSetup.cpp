@@ -39,14 +39,10 @@ std::unique_ptr<engine::PhysicsWorld> MakePhysicsWorld(std::string& problem) {
 }
 
 bool LoadStartScenes(std::string& problem) {
-    for (std::string_view scene : {kStartScene, kRaceScene}) {
-        if (!engine::SceneManager::LoadScene(scene)) {
-            problem = "cannot load the start scene 'scenes/" + std::string(scene) + "' from " +
-                      engine::Resources::Root().string() + " (see the log above)";
-            return false;
-        }
-    }
-    return true;
+    if (engine::SceneManager::LoadScene(kStartScene)) return true;
+    problem = "cannot load the start scene 'scenes/" + std::string(kStartScene) + "' from " +
+              engine::Resources::Root().string() + " (see the log above)";
+    return false;
 }
 
 }  // namespace session

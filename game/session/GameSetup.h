@@ -1,6 +1,6 @@
 #pragma once
 // The pieces Session builds a game from: every component type scenes may name, the physics
-// world with the packaged layer matrix, and the start scenes this build's start-up flow loads.
+// world with the packaged layer matrix, and the start scene the start-up flow runs from.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +23,8 @@ void RegisterAllComponents(engine::Engine& engine);
 // lanes must never meet each other.
 std::unique_ptr<engine::PhysicsWorld> MakePhysicsWorld(std::string& problem);
 
-// Loads "Preload", then the race scene "Demo0", without a frame between them. The start-up
-// flow with its preload window, which loads the race scene over frames, comes later; until
-// then this stands in for it. False, with the scene named in `problem`, when one fails.
+// Loads the start scene "Preload"; its start-up objects bring the race scene "Demo0" over
+// the first frames. False, with the scene named in `problem`, when it fails.
 bool LoadStartScenes(std::string& problem);
 
 }  // namespace session

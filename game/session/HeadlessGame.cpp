@@ -25,8 +25,11 @@ HeadlessGame::HeadlessGame(const std::filesystem::path& dataRoot, std::uint64_t 
     : session_(Describe(dataRoot, seed)) {
     problem_ = session_.problem();
     if (!problem_.empty()) return;
-    Frame();
-    problem_ = session_.buildProblem();
+    // Start-up: the preload window brings the race scene, which builds the race in its first frame.
+    for (int frame = 0; frame < kStartFrames && !session_.raceChecked(); ++frame) Frame();
+    problem_ = session_.raceChecked() ? session_.buildProblem()
+                                      : "start-up did not bring the race scene within " +
+                                            std::to_string(kStartFrames) + " frames";
 }
 
 game::GameControl& HeadlessGame::control() { return *game::GameControl::inst(); }

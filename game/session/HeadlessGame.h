@@ -2,7 +2,7 @@
 // HeadlessGame: the game as `rollgame --headless` runs it, inside another program (race
 // benchmarks, tests): a Session on a fixed simulated clock with a fresh in-memory profile, a
 // scripted input source for a bot and no race flow of its own (the caller brings one), with
-// the race scene's first frame run, so the race is built. One at a time.
+// start-up run until the race scene's first frame, so the race is built. One at a time.
 //   session::HeadlessGame game(ROLL_DATA_DIR);
 //   if (!game.problem().empty()) ...;
 //   game.BuildLevel(7);
@@ -26,6 +26,7 @@ namespace session {
 class HeadlessGame {
 public:
     static constexpr double kFrameDt = 1.0 / 45.0;  // the harness's simulated frame, seconds
+    static constexpr int kStartFrames = 450;        // start-up reaches the race within 10 s
 
     // Reads the packaged data from `dataRoot`; all randomness from `seed`.
     explicit HeadlessGame(const std::filesystem::path& dataRoot, std::uint64_t seed = 1);

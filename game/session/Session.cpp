@@ -22,13 +22,15 @@
 #include "engine/services/CrashReportFile.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/GRoot.h"
+#include "engine/ui/UIConfig.h"
 #include "engine/ui/UIFrameDriver.h"
 #include "engine/ui/UIPackage.h"
 #include "game/GameState.h"
 #include "game/framework/CharModel.h"
+#include "game/framework/Message.h"
+#include "game/framework/startup/LobbyUtils.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/services/LocalSdk.h"
-#include "game/services/SdkAppEvents.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
 #include "game/session/GameSetup.h"
@@ -61,6 +63,7 @@ void ResetProcessState() {
     game::ResetGameState();
     engine::ui::GRoot::Reset();
     engine::ui::UIPackage::RemoveAllPackages();
+    engine::ui::UIConfig::Reset();
     engine::Prefs::Close();
     engine::Device::SetLanguageOverride({});
     engine::Device::SetCountryOverride({});
@@ -74,6 +77,7 @@ Session::Session(SessionDescription description, PlatformHooks hooks)
 }
 
 Session::~Session() {
+    onRaceStarted_ = {};
     script_.reset();
     autoplay_.reset();
     flow_.reset();
@@ -106,6 +110,8 @@ void Session::SetUp() {
     }
     traceOpened_ = !description_.tracePath.empty();
     if (description_.crashLog && !userDataDir_.empty()) {
+        // Errors of the set-up go to the crash log from here; once the start-up object is
+        // there it sends them on through the SDK layer's crash reports (the same file).
         crashReports_ = std::make_unique<engine::CrashReportFile>(userDataDir_ / "crash.log");
         engine::Log::SetCrashHook(
             [reports = crashReports_.get()](engine::LogLevel level, std::string_view text) { reports->Record(level, text); });
@@ -129,7 +135,7 @@ void Session::SetUp() {
     }
 
     switch (description_.startScenes) {
-        case StartScenes::Game: sceneName_ = std::string(kRaceScene); break;
+        case StartScenes::Game: sceneName_ = std::string(kStartScene); break;
         case StartScenes::Named: sceneName_ = description_.scene; break;
         case StartScenes::None: break;
     }
@@ -148,19 +154,22 @@ void Session::SetUp() {
     if (description_.clock.simulated && !engine::Prefs::HasKey(game::CharModel::kUuidKey)) {
         engine::Prefs::SetString(game::CharModel::kUuidKey, SeededUuid(description_.seed));
     }
-    if (!LoadScenes()) return;
-    if (description_.startScenes == StartScenes::Game) {
-        // The SDK layer on the local services, started from an object of its own that lasts
-        // the run; a script that raises SDK events plays the platform alone.
+    const bool startUp = description_.startScenes == StartScenes::Game ||
+                         (description_.startScenes == StartScenes::Named && description_.scene == kStartScene);
+    if (startUp) {
+        // The SDK layer on the local services; the start-up object of the start scene starts
+        // it. A script that raises SDK events plays the platform alone.
         game::ThirdSDK::inst().SetBackend(std::make_unique<game::LocalSdk>(game::LocalSdkSettings{
             .userDataDir = userDataDir_,
             .crashReports = crashReports_.get(),
             .answerStart = !(description_.script && RaisesSdkEvents(*description_.script))}));
-        engine::GameObject* sdkHost = engine::GameObject::Create("ThirdSDK");
-        engine::Object::DontDestroyOnLoad(sdkHost);
-        sdkHost->AddComponent<game::SdkAppEvents>();
-        game::ThirdInit::inst().Init(sdkHost);
     }
+    // The race controller says it has started once the race scene is in (start-up loads it
+    // over the first frames).
+    onRaceStarted_ = game::Message::Subscribe(game::MsgType::THIRD_INITILIZED, game::Listener::Of(this, [](Session* self) {
+        self->raceStarted_ = true;
+    }));
+    if (!LoadScenes()) return;
 
     const bool scripted = description_.script.has_value();
     if (description_.raceFlow || scripted || description_.autoplay != bot::AutoplayPolicy::Off) {
@@ -263,9 +272,10 @@ bool Session::LoadScenes() {
             break;
     }
     if (!description_.track.empty()) {
-        // The chosen pieces, checked against the loaded race scene's catalogue, go to the race
-        // model, which every build then races instead of the level files.
-        TrackChoice choice = ChooseTrack(description_.track, SceneTrackCatalogue());
+        // The chosen pieces, checked against the race scene's catalogue (the loaded one's, else
+        // the one start-up will load), go to the race model, which every build then races
+        // instead of the level files.
+        TrackChoice choice = ChooseTrack(description_.track, TrackCatalogue());
         if (!choice.error.empty()) {
             Fail("--track: " + choice.error, 2);
             return false;
@@ -289,11 +299,23 @@ void Session::Frame(double dt) {
     // Stored settings that could not be written yet (a locked database) are retried now
     // and then; nothing is touched while none wait.
     engine::Prefs::Update(engine::Time::realtimeSinceStartupAsDouble());
-    if (!framed_) {
-        // The race is built in the race scene's first frame.
-        framed_ = true;
-        buildProblem_ = bot::RaceFlow::BuildProblem(description_.raceWanted);
+    if (!raceChecked_) CheckRace();
+}
+
+void Session::CheckRace() {
+    if (description_.startScenes == StartScenes::Game) {
+        // Start-up brings the race scene over the first frames; its race is built in its first.
+        const std::string& failed = game::LobbyUtils::failedScene();
+        if (!failed.empty()) {
+            raceChecked_ = true;
+            buildProblem_ = "start-up cannot load the scene 'scenes/" + failed + "' from " +
+                            engine::Resources::Root().string() + " (see the log above)";
+            return;
+        }
+        if (!raceStarted_) return;
     }
+    raceChecked_ = true;
+    buildProblem_ = bot::RaceFlow::BuildProblem(description_.raceWanted);
 }
 
 int Session::Finish(int status, std::string_view kind) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/framework/Subscription.h"
 #include "game/session/SessionDescription.h"
 
 namespace engine {
@@ -74,9 +75,13 @@ public:
     // One frame of the description's frame time, or of `dt` seconds.
     void Frame();
     void Frame(double dt);
-    // After the first frame, in which the race scene builds its race: "" when a race is built
-    // or none is wanted, else what is wrong with the race's files.
+    // After the race scene's first frame, in which it builds its race (the first frame of a
+    // named scene; the frame start-up brings the race scene in): "" when a race is built or
+    // none is wanted, else what is wrong with the race's files, or the scene start-up could
+    // not load.
     const std::string& buildProblem() const { return buildProblem_; }
+    // buildProblem() is decided: the race scene has had its first frame, or start-up failed.
+    bool raceChecked() const { return raceChecked_; }
 
     // Ends a rollgame run: the trace's closing "run" entry with `status` and frame count,
     // and one line on standard error ("<kind> run of scene ...: N frames, S seconds; user
@@ -90,6 +95,7 @@ private:
     bool OpenUserData();
     bool BuildEngine();
     bool LoadScenes();
+    void CheckRace();
     void Fail(std::string problem, int status = 1);
 
     SessionDescription description_;
@@ -107,7 +113,9 @@ private:
     bool traceOpened_ = false;  // this session opened the trace: it closes it
     bool runStarted_ = false;   // the trace's "run" start entry is written
     bool finished_ = false;
-    bool framed_ = false;       // the first frame has run
+    bool raceChecked_ = false;  // buildProblem_ is decided
+    bool raceStarted_ = false;  // the race controller has started (THIRD_INITILIZED)
+    game::Subscription onRaceStarted_;
     bool plugged_ = false;      // hooks_.plug ran: unplug at the end
     std::string buildProblem_;
 };

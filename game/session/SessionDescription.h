@@ -36,7 +36,7 @@ enum class UserData {
 
 // Which scenes the session loads.
 enum class StartScenes {
-    Game,   // the start-up flow: "Preload", then the race scene "Demo0"
+    Game,   // the start-up flow: "Preload", whose preload window brings the race scene "Demo0"
     Named,  // only `scene`
     None,   // none: an engine with every component and a physics world (content checks)
 };

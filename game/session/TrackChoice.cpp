@@ -7,8 +7,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Template.h"
+#include "engine/resources/Resources.h"
 #include "game/race/AssetPrefabsManager.h"
 #include "game/race/LevelStructure.h"
+#include "game/session/GameSetup.h"
 
 namespace session {
 namespace {
@@ -85,6 +87,36 @@ std::vector<std::string> SceneTrackCatalogue() {
                                                                        : std::string();
         names.push_back(path.empty() ? std::string() : std::filesystem::path(path).stem().string());
     }
+    return names;
+}
+
+std::vector<std::string> SceneFileTrackCatalogue(std::string_view raceScene) {
+    std::vector<std::string> names;
+    // The scene's document is cached by path, so loading the scene later reads no file again.
+    auto scene = engine::Resources::Load<engine::JsonAsset>("scenes/" + std::string(raceScene));
+    if (!scene || !scene->json.is_object()) return names;
+    auto objects = scene->json.find("objects");
+    if (objects == scene->json.end() || !objects->is_array()) return names;
+    for (const auto& object : *objects) {
+        auto components = object.is_object() ? object.find("components") : object.end();
+        if (!object.is_object() || components == object.end() || !components->is_array()) continue;
+        for (const auto& component : *components) {
+            if (!component.is_object() || component.value("type", "") != "AssetPrefabsManager") continue;
+            auto list = component.find("lstAllRoad");
+            if (list == component.end() || !list->is_array()) continue;
+            for (const auto& path : *list) {
+                names.push_back(path.is_string() ? std::filesystem::path(path.get<std::string>()).stem().string()
+                                                 : std::string());
+            }
+            return names;
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> TrackCatalogue() {
+    std::vector<std::string> names = SceneTrackCatalogue();
+    if (names.empty()) names = SceneFileTrackCatalogue(kRaceScene);
     return names;
 }
 

@@ -22,4 +22,12 @@ TrackChoice ChooseTrack(std::string_view list, const std::vector<std::string>& c
 // templates (file names without folder and extension). Empty without a race scene.
 std::vector<std::string> SceneTrackCatalogue();
 
+// The same catalogue read from the race scene's file "scenes/<raceScene>" without loading
+// the scene (start-up loads it later). Empty when the file or its AssetPrefabsManager with
+// a lstAllRoad list is missing.
+std::vector<std::string> SceneFileTrackCatalogue(std::string_view raceScene);
+
+// The catalogue --track is checked against: the loaded scene's, else the race scene file's.
+std::vector<std::string> TrackCatalogue();
+
 }  // namespace session

@@ -435,7 +435,8 @@ assert wheel[0]["others_z"] == [wheel[0]["pos"][2]] * 3, wheel[0]
 assert all(z > wheel[0]["pos"][2] + 20 for z in wheel[-1]["others_z"]), wheel[-1]
 steps = [e["step"] for e in wheel]
 assert steps == list(range(steps[0], steps[0] + len(steps))), "a physics step without a sample"
-assert abs(len(wheel) * 0.02 - end["t"]) < 0.05, (len(wheel), end["t"])
+# one sample per step from the race scene's first step (start-up comes before it) to the end
+assert abs(len(wheel) * 0.02 - (end["t"] - wheel[0]["t"])) < 0.05, (len(wheel), wheel[0]["t"], end["t"])
 assert {e["state"] for e in wheel} == {"MIN", "MAX"}, "hold grows the wheel"
 big = [e["radius"] for e in wheel if e["state"] == "MAX"]
 assert max(big) == 1.8 and min(e["radius"] for e in wheel) == 0.48, (min(big), max(big))

@@ -13,7 +13,10 @@ any, 0 when every include goes one way:
   game/            no SDL, OpenGL (epoxy, GL/), Bullet or engine/sdl; no app/, tools/, tests/.
   game/framework/  the foundation of the game: nothing of the race, wheels, track, HUD or
                    rewards, no generated UI code and none of the tables at the top of game/
-                   (the window and component tables name every subsystem).
+                   (the window and component tables name every subsystem). Its start-up,
+                   game/framework/startup/, brings the whole game up: it may include the
+                   tables at the top, the rewards it starts and its own window's generated
+                   UI class.
   tests/engine/    the engine's tests: no game/, app/ or tools/.
   tests/game/framework/  the framework's tests keep to what the framework may include.
 """
@@ -96,7 +99,7 @@ def problems_of(rel, target, ranks):
             found.append("game/ never includes engine/sdl")
         if re.match(r"^(app|tools|tests)/", target):
             found.append("game/ knows nothing of the programs or the tests")
-        if len(parts) > 2 and parts[1] == "framework":
+        if len(parts) > 2 and parts[1] == "framework" and not (len(parts) > 3 and parts[2] == "startup"):
             if FRAMEWORK_FORBIDDEN.match(target):
                 found.append("game/framework knows nothing of the race, wheels, track, HUD or rewards")
             if GENERATED_UI.search(target):
@@ -106,7 +109,8 @@ def problems_of(rel, target, ranks):
     elif top == "tests" and len(parts) > 2 and parts[1] == "engine":
         if re.match(r"^(game|app|tools)/", target):
             found.append("the engine's tests use the engine alone")
-    elif top == "tests" and len(parts) > 3 and parts[1] == "game" and parts[2] == "framework":
+    elif (top == "tests" and len(parts) > 3 and parts[1] == "game" and parts[2] == "framework"
+          and not (len(parts) > 4 and parts[3] == "startup")):
         if FRAMEWORK_FORBIDDEN.match(target) or GENERATED_UI.search(target) or re.match(r"^(app|tools)/", target):
             found.append("the framework's tests use the framework, not the race, rewards, programs or generated UI code")
     return found

@@ -128,7 +128,9 @@ Recording RecordLevel(const RecordSetup& setup) {
         return recording;
     }
 
+    // Made while the start scene is up: it must outlive the change to the race scene.
     engine::GameObject* holder = engine::GameObject::Create("AiRecorder");
+    engine::Object::DontDestroyOnLoad(holder);
     auto* recorder = holder->AddComponent<game::GetGameAiData>();
     recorder->saveRoot = setup.outRoot;
     StartListener start(*recorder);

@@ -30,6 +30,10 @@ bool ReadFile(LangueFileKind kind, std::string_view code, LangueFileRead& read) 
 LangueModel::LangueModel(CreateKey) {
     langueCode_ = engine::Prefs::HasKey(kLangueCodeKey) ? engine::Prefs::GetString(kLangueCodeKey)
                                                          : LangueTool::GetSystemDefaultLangue();
+    ApplyTextDirection();
+}
+
+void LangueModel::ApplyTextDirection() const {
     engine::ui::UIConfig::textDirection = LangueTool::IsRTL(langueCode_) ? engine::ui::TextDirection::RightToLeft
                                                                          : engine::ui::TextDirection::LeftToRight;
 }

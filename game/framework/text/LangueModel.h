@@ -24,6 +24,10 @@ public:
     // UI's base text direction from it.
     explicit LangueModel(CreateKey);
 
+    // Sets the UI's base text direction for the current language: right to left for
+    // Arabic, else left to right. Start-up does it again after a change of language.
+    void ApplyTextDirection() const;
+
     const std::string& langueCode() const { return langueCode_; }
 
     // Reads Langue/<code>_code into the code-text table. A missing file logs

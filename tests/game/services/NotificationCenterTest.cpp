@@ -17,7 +17,7 @@
 #include "game/services/NotificationCenter.h"
 #include "game/services/NotificationTexts.h"
 #include "game/framework/TimeTool.h"
-#include "game/services/SdkAppEvents.h"
+#include "game/framework/startup/GameInit.h"
 #include "tests/game/services/SdkFixture.h"
 
 namespace game::test {
@@ -144,7 +144,7 @@ TEST_F(NotificationCenterTest, AStoredDayThatIsNotANumberCountsAsNeverAndIsRepla
 TEST_F(NotificationCenterTest, PauseAndQuitCheckTheReminderAndResumeTellsTheServices) {
     SetControl("1");
     engine::GameObject* host = InitOnHost();
-    host->AddComponent<SdkAppEvents>();
+    host->AddComponent<GameInit>();
     Frames(1);
     Take();
     engine_->QueuePause(true);
@@ -152,7 +152,8 @@ TEST_F(NotificationCenterTest, PauseAndQuitCheckTheReminderAndResumeTellsTheServ
     EXPECT_EQ(Asked(), 1);
     engine_->QueuePause(false);
     Frames(1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{R"(sdk {"op":"OnAppActive"})"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{R"(msg {"type":"APPLICATION_PAUSE","payload":false})",
+                                                R"(sdk {"op":"OnAppActive"})"}));
     engine::WallClock::Advance(TimeTool::DAY_SECOND);
     engine_->QueueQuit();
     Frames(1);

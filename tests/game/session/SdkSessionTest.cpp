@@ -53,10 +53,11 @@ Lines Matching(const Lines& lines, std::string_view part) {
 
 TEST(SdkSessionTest, TheRemoteConfigurationIsReadyOnTheFirstFrameAfterItsLatencyInEveryRunOfASeed) {
     const Lines first = RunFrames(Game(), 20);
-    // 0.25 s of 1/45 s frames: the 12th frame is the first at or after it.
+    // The start-up object starts the layer in the first frame (0.022 s); 0.25 s later in 1/45 s
+    // frames: the 13th frame is the first at or after it.
     EXPECT_EQ(Matching(first, "THIRD_DEPENDENCES_OVER"),
-              (Lines{R"(12 msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"}));
-    EXPECT_EQ(Matching(first, "\"op\":\"Start\""), (Lines{R"(0 sdk {"op":"Start","host":"ThirdSDK"})"}));
+              (Lines{R"(13 msg {"type":"THIRD_DEPENDENCES_OVER","payload":null})"}));
+    EXPECT_EQ(Matching(first, "\"op\":\"Start\""), (Lines{R"(1 sdk {"op":"Start","host":"GameInit"})"}));
     for (int run = 0; run < 3; ++run) EXPECT_EQ(RunFrames(Game(), 20), first) << "run " << run;
 }
 

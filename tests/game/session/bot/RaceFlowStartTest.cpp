@@ -57,7 +57,15 @@ TEST(RaceFlowStartTest, AStartBeforeTheRaceSceneBuildsItsRaceIsHeldAndSentOnceTh
     flow.BeforeFrame(0.0);
     EXPECT_TRUE(flow.startHeld());
     EXPECT_TRUE(starts.grades.empty()) << "sent to a race controller that is not listening yet";
-    game.Frame();
+    // Start-up brings the race scene over its first frames: the start waits all along.
+    for (int f = 0; f < 450 && !game.raceChecked(); ++f) {
+        game.Frame();
+        if (game.raceChecked()) break;
+        flow.BeforeFrame(engine::Time::realtimeSinceStartupAsDouble());
+        EXPECT_TRUE(flow.startHeld());
+    }
+    ASSERT_TRUE(game.raceChecked());
+    EXPECT_TRUE(starts.grades.empty()) << "sent before the race was built";
     ASSERT_EQ(game.buildProblem(), "");
     EXPECT_TRUE(flow.waitingForStart());
     flow.BeforeFrame(engine::Time::realtimeSinceStartupAsDouble());
@@ -72,7 +80,8 @@ TEST(RaceFlowStartTest, AStartBetweenAFinishedRaceAndItsRebuildStartsTheNextRace
     ASSERT_EQ(game.problem(), "");
     RaceFlow& flow = *game.flow();
     StartSignals starts;
-    game.Frame();
+    for (int f = 0; f < 450 && !game.raceChecked(); ++f) game.Frame();
+    ASSERT_EQ(game.buildProblem(), "");
     flow.RequestStart(1);  // a built race that waits: sent at once
     ASSERT_EQ(starts.grades, std::vector<int>{1});
     game.input()->Press();  // a big wheel all race

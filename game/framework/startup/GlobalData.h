@@ -1,0 +1,16 @@
+#pragma once
+// GlobalData: the fixed numbers the game starts with: frame rate, anti-aliasing, the UI's
+// design size and the client version.
+#include <string_view>
+
+namespace game::GlobalData {
+
+inline constexpr int FRAME_RATE = 45;
+inline constexpr int ANTI_ALIASING = 0;
+inline constexpr int GUI_WIDTH = 640;    // the UI is designed at 640 x 1136
+inline constexpr int GUI_HEIGHT = 1136;
+inline constexpr std::string_view CLIENT_VERSION = "1.0.0";
+// Share of the screen's width and height the scene is drawn at.
+inline constexpr float RESOLUTION_SCALE = 0.7f;
+
+}  // namespace game::GlobalData
