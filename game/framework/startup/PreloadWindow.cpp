@@ -24,11 +24,12 @@ namespace {
 constexpr float kPackagesShare = 0.4f;
 constexpr float kSceneShare = 0.5f;
 
-// A second after the race controller has started, if the window still has its content.
+// A second after the race controller has started, unless the window has gone meanwhile.
+// A window whose package could not be read has no content and still gives way, so a broken
+// package never keeps the player on the loading screen.
 engine::Routine FinishLater(engine::ui::UIRef<engine::ui::GObject> window, float delay) {
     co_await engine::WaitForSeconds(delay);
-    auto* preload = static_cast<PreloadWindow*>(window.get());
-    if (preload && preload->contentPane()) preload->PreloadFinish();
+    if (auto* preload = static_cast<PreloadWindow*>(window.get())) preload->PreloadFinish();
 }
 
 }  // namespace
