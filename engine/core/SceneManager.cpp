@@ -123,6 +123,10 @@ void SceneSet::Switch(std::string_view name, const Template& scene) {
     active_ = std::make_unique<Scene>(std::string(name), scene.settings());
     std::vector<std::unique_ptr<GameObject>> roots = TemplateBuilder::Build(scene, engine->components());
     for (auto& root : roots) active_->Adopt(std::move(root));
+    // The new scene's fixed steps start afresh: the part of a step that the frames before it
+    // left over is dropped, so how its steps fall between frames never depends on how many
+    // frames the loading took.
+    engine->time().fixedAccumulator = 0.0;
     Log::Infof("SceneManager: scene \"{}\" loaded", name);
     // Listeners may add or remove listeners.
     auto listeners = listeners_;

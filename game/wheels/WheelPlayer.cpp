@@ -43,6 +43,9 @@ WheelPlayer::WheelPlayer() = default;
 void WheelPlayer::PlayerInit(const std::string& name, int runWayNumberValue, engine::GameObject* rankingName,
                              float endLinePosZ, float keyPosZ) {
     Init(PlayerState::PLAYER, name, runWayNumberValue, rankingName, endLinePosZ);
+    // A wheel is put down on the road: it counts as touching it when it appears, however long
+    // the game has run before this race was built.
+    times = engine::Time::fixedTime();
     // The player's tag shows only lane colour and rank.
     if (rankingName && rankingName->transform().childCount() > 0) {
         rankingName->transform().GetChild(0)->gameObject().SetActive(false);

@@ -17,7 +17,7 @@ public:
     bool onGetKey = false;  // the key of this run was picked up
     float _keyPosZ = 0;     // z of the key
     float _upSpeed = 0;     // velocity z in the previous physics step (m/s)
-    float times = 0;        // physics time of the last contact with any collider
+    float times = 0;        // physics time of the last contact with any collider (or of its creation)
     float _beginSec = 0;    // time the current hold began
 
     // Init for lane 0: name hidden, key state of the level, push and cap from the stored

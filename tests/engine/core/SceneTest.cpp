@@ -152,6 +152,37 @@ TEST_F(SceneTest, AsyncLoadWithActivationAllowedTakesTwoFrames) {
     EXPECT_TRUE(GameObject::Find("GameControl"));
 }
 
+// Fixed steps per frame of the scene's GameControl, over `frames` frames of 1/45 s.
+std::vector<int> StepsPerFrame(Engine& engine, int frames) {
+    std::vector<int> steps;
+    for (int f = 0; f < frames; ++f) {
+        TakeJournal();
+        engine.Frame(1.0 / 45);
+        int n = 0;
+        for (const std::string& line : TakeJournal()) n += line == "GameControl.FixedUpdate" ? 1 : 0;
+        steps.push_back(n);
+    }
+    return steps;
+}
+
+TEST_F(SceneTest, AScenesFixedStepsFallBetweenFramesTheSameHoweverManyFramesItsLoadingTook) {
+    // 1/45 s frames and 0.02 s steps: a frame now and then holds two steps. The frames before
+    // a scene comes in leave part of a step over; the new scene starts without it.
+    std::vector<std::vector<int>> patterns;
+    for (int framesBefore : {0, 4, 7}) {
+        SCOPED_TRACE(framesBefore);
+        ASSERT_TRUE(SceneManager::LoadScene("Preload"));
+        for (int f = 0; f < framesBefore; ++f) engine.Frame(1.0 / 45);
+        auto op = SceneManager::LoadSceneAsync("Demo0");
+        ASSERT_TRUE(op);
+        while (!op->isDone()) engine.Frame(1.0 / 45);
+        patterns.push_back(StepsPerFrame(engine, 18));
+    }
+    EXPECT_EQ(patterns[0], (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(patterns[1], patterns[0]);
+    EXPECT_EQ(patterns[2], patterns[0]);
+}
+
 TEST_F(SceneTest, BrokenOrMissingScenesLeaveTheCurrentOne) {
     ASSERT_TRUE(SceneManager::LoadScene("Preload"));
     Write("scenes/Broken", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");

@@ -209,6 +209,20 @@ TEST_F(WheelPlayerTest, AirbornePullDependsOnTheSizeAndContactsKeepItOff) {
     EXPECT_NEAR(player->times, engine::Time::fixedTime(), 0.021f);
 }
 
+TEST_F(WheelPlayerTest, AWheelBuiltLongAfterTheStartCountsAsOnTheRoadForItsFirstMoments) {
+    RacingWheelModel& model = RacingWheelModel::inst();
+    model.gravity = 0.0f;
+    Frame(60);  // the game has run a while before this race is built
+    WheelPlayer* player = Player({0.0f, 20.0f, 0.0f});
+    player->_rigidBody->useGravity = false;
+    player->_rigidBody->WakeUp();
+    EXPECT_FLOAT_EQ(player->times, engine::Time::fixedTime());
+    Frame(3);  // 0.06 s: within the ground time, so no pull
+    EXPECT_FLOAT_EQ(player->_rigidBody->velocity().y, 0.0f);
+    Frame(10);
+    EXPECT_LT(player->_rigidBody->velocity().y, 0.0f) << "airborne from 0.11 s on";
+}
+
 TEST_F(WheelPlayerTest, ChargePickupsCountAndAreAnnounced) {
     BusLog got;
     Listen(MsgType::GET_AERATE, got);
