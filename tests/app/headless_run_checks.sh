@@ -300,6 +300,53 @@ races_time_limit)
     expect_exit 1 --headless --autoplay smart --races 2 --max-seconds 4
     grep -q -- "--max-seconds reached after 0 of 2 races" "$work/err" || fail "unfinished races not reported: $(cat "$work/err")"
     ;;
+start_flow)
+    # The start-up flow as a script sees it: the preload window opens, the race scene comes in
+    # under the wait pane, the race is built, a second later the preload window closes and the
+    # race window is asked for (not there yet: the warning); then a race is run.
+    cat > "$work/flow.json" <<'JSON'
+[{"wait_for": "window_open:PRELOAD", "timeout": 5},
+ {"wait_for": "msg:PRELOAD_FINISH", "timeout": 10},
+ {"do": "start", "grade": 1}, {"do": "press"}, {"wait": 1}, {"do": "release"},
+ {"wait_for": "race_end", "timeout": 300}]
+JSON
+    expect_exit 0 --headless --script "$work/flow.json" --trace - --trace-kinds msg,window,log,race_end,script,run
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+def what(e):
+    if e["kind"] == "window": return "window %s %s" % (e["op"], e["id"])
+    if e["kind"] == "msg": return "msg " + e["type"]
+    if e["kind"] == "log": return "log %s %s" % (e["level"], e["text"])
+    return e["kind"]
+flow = [what(e) for e in entries
+        if e["kind"] in ("window", "race_end")
+        or (e["kind"] == "msg" and e["type"] in ("LB_SCENE_COMPLETE", "THIRD_INITILIZED", "PRELOAD_FINISH",
+                                                  "RACING_WHEEL_GAME_START"))
+        or (e["kind"] == "log" and e["level"] == "warn")
+        or (e["kind"] == "log" and "SceneManager" in e["text"])]
+assert flow == ['log info SceneManager: scene "Preload" loaded', "window open PRELOAD", "msg LB_SCENE_COMPLETE",
+                'log info SceneManager: scene "Demo0" loaded', "msg THIRD_INITILIZED", "window close PRELOAD",
+                "msg PRELOAD_FINISH", "log warn @WindowManager unregister RACING_WHEEL", "msg RACING_WHEEL_GAME_START",
+                "race_end", "log warn @WindowManager unregister FINISH"], flow
+t = {w: e["t"] for e, w in ((e, what(e)) for e in entries)}
+assert 1.0 - 1e-6 <= t["window close PRELOAD"] - t["msg THIRD_INITILIZED"] < 1.0 + 1 / 45 + 1e-6, t
+steps = [e for e in entries if e["kind"] == "script"]
+assert [s["step"] for s in steps] == list(range(1, 8)), steps
+assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
+PY
+    ;;
+first_start)
+    # The first start on a data folder stores its time and tells the attribution service it is
+    # the first; a second start on the same folder finds the stored time and is not the first.
+    expect_exit 0 --headless --max-seconds 0.5 --clock 1700000000 --data-dir "$work/user" --trace - --trace-kinds prefs,sdk
+    grep -qF '"key":"FirstAwakeTime","value":"1700000000"' "$work/out" || fail "the first start time is not stored: $(cat "$work/out")"
+    grep -qF '"op":"ConfigureAttribution","app_id":"roll-local-attribution","first_start":true' "$work/out" \
+        || fail "the first start is not told: $(cat "$work/out")"
+    expect_exit 0 --headless --max-seconds 0.5 --clock 1700090000 --data-dir "$work/user" --trace - --trace-kinds prefs,sdk
+    grep -q '"key":"FirstAwakeTime"' "$work/out" && fail "a later start stores the first start time again: $(cat "$work/out")"
+    grep -qF '"first_start":false' "$work/out" || fail "a later start is told it is the first: $(cat "$work/out")"
+    ;;
 script_race)
     # A script starts the race with grade 0 and plays it with presses and releases; the
     # run ends with the script once the wheel has stopped.

@@ -53,6 +53,12 @@ CASES = [
     ("game/framework/A.cpp", '#include "game/WinTool.h"', "game/framework includes none of the tables"),
     ("game/framework/A.cpp", '#include "game/framework/Message.h"', None),
     ("game/framework/A.cpp", '#include "engine/ui/GRoot.h"', None),
+    # ... except its start-up, which brings the whole game up
+    ("game/framework/startup/A.cpp", '#include "game/WinTool.h"', None),
+    ("game/framework/startup/A.cpp", '#include "game/rewards/ToolsModel.h"', None),
+    ("game/framework/startup/A.cpp", '#include "game/ui/generated/UIPreloadFrame.h"', None),
+    ("game/framework/startup/A.cpp", '#include "engine/sdl/SdlWindow.h"', "game/ never includes engine/sdl"),
+    ("game/framework/text/A.cpp", '#include "game/ui/generated/UILangueWindow.h"', "game/framework includes no generated UI code"),
     ("game/WinTool.cpp", '#include "game/ui/generated/LobbyBinder.h"', None),
     ("game/race/A.cpp", '#include "game/framework/Message.h"', None),
     # the engine's tests
@@ -63,6 +69,7 @@ CASES = [
     ("tests/game/framework/A.cpp", '#include "game/race/GameControl.h"', "the framework's tests use the framework"),
     ("tests/game/framework/A.cpp", '#include "game/ui/generated/CommonBinder.h"', "the framework's tests use the framework"),
     ("tests/game/framework/A.cpp", '#include "game/GameState.h"', None),
+    ("tests/game/framework/startup/A.cpp", '#include "game/race/GameControl.h"', None),
     ("tests/game/race/A.cpp", '#include "game/race/GameControl.h"', None),
     # spelling of the include line
     ("engine/core/A.cpp", '  #  include "game/framework/Message.h"', "engine/ knows nothing of the game"),
