@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The whole headless process on level 49, start-up included: how many simulated seconds of
 # race one wall-clock second runs (`rollgame --headless --level 49 --autoplay smart --races 1`,
-# from exec to exit; target 300 or more), and the start-up alone, as a run of one frame (the
-# race scene loaded and the race built in its first frame, then the process taken down;
-# target 30 ms at most). Medians of N runs each (default 9), CPU time beside the wall time.
+# from exec to exit; target 300 or more), and the start-up alone, as a run until the race is
+# built (the start scene, the preload window bringing the race scene in over four frames, the
+# race built in its first, the 5th frame; then the process taken down; target 30 ms at most). Medians of N runs each (default 9), CPU time beside the wall time.
 # Usage: bench/headless_process.sh [runs] [rollgame binary]  (default build/app/rollgame)
 # Other work on the machine moves wall times: compare figures taken side by side.
 set -euo pipefail
@@ -26,7 +26,7 @@ run() {
 
 for _ in $(seq "$runs"); do
   run race --level 49 --autoplay smart --races 1
-  run start --level 49 --autoplay smart --max-seconds 0.02
+  run start --level 49 --autoplay smart --max-seconds 0.12
 done
 simulated="$(sed -n 's/.*frames, \([0-9.]*\) simulated seconds.*/\1/p' "$out/race.err" | tail -1)"
 python3 - "$out/race" "$out/start" "${simulated:-0}" <<'PY'
@@ -39,5 +39,5 @@ start_wall, start_cpu = medians(sys.argv[2])
 simulated = float(sys.argv[3])
 print(f"level 49 race, whole process: {simulated:.2f} simulated s in {race_wall * 1000:.0f} ms wall "
       f"({race_cpu * 1000:.0f} ms CPU): {simulated / race_wall:.0f}x real time")
-print(f"start-up (one frame, then exit): {start_wall * 1000:.0f} ms wall, {start_cpu * 1000:.0f} ms CPU")
+print(f"start-up (to the race built, then exit): {start_wall * 1000:.0f} ms wall, {start_cpu * 1000:.0f} ms CPU")
 PY
