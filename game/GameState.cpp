@@ -5,6 +5,7 @@
 #include "game/framework/Message.h"
 #include "game/framework/SettingModel.h"
 #include "game/framework/TimeManager.h"
+#include "game/framework/sound/SoundTool.h"
 #include "game/framework/text/LangueModel.h"
 #include "game/WinTool.h"
 #include "game/framework/WindowExtend.h"
@@ -21,6 +22,7 @@ namespace game {
 void ResetGameState() {
     CharModel::ResetInstance();
     SettingModel::ResetInstance();
+    SoundTool::ResetInstance();
     LangueModel::ResetInstance();
     DailyDataModel::ResetInstance();
     RacingWheelModel::ResetInstance();
