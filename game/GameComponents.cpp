@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/framework/Core.h"
+#include "game/settings/RaceWindowStandIn.h"
 #include "game/race/RaceComponents.h"
 #include "game/track/TrackComponents.h"
 #include "game/wheels/WheelComponents.h"
@@ -9,6 +10,7 @@ namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Core>("Core");
+    RegisterRaceWindowStandIn(registry);
     RegisterRaceComponents(registry);
     RegisterWheelComponents(registry);
     RegisterTrackComponents(registry);

@@ -86,6 +86,7 @@ std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
     switch (event.kind) {
         case Kind::RemoteConfigFetched: key = "ok"; break;
         case Kind::TrackingAnswer: key = "allowed"; break;
+        case Kind::SignInState: key = "signed_in"; required = true; break;
         case Kind::DeepLink: key = "url"; required = true; break;
         case Kind::Referrer: key = "referrer"; required = true; break;
         case Kind::Attribution: key = "data"; required = true; break;
@@ -104,6 +105,7 @@ std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
     switch (event.kind) {
         case Kind::RemoteConfigFetched:
         case Kind::TrackingAnswer:
+        case Kind::SignInState:
             if (!value->is_boolean()) return fmt::format("\"{}\" must be true or false, not {}", key, Written(*value));
             event.ok = value->get<bool>();
             return {};
