@@ -15,6 +15,7 @@
 #include "game/services/LocalSdk.h"
 #include "game/services/ThirdSDK.h"
 #include "game/session/RunLimits.h"
+#include "game/session/UiTarget.h"
 
 namespace session {
 namespace {
@@ -118,6 +119,17 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::Start: flow_.RequestStart(step.grade); break;
         case Op::Retry: return Retry();
         case Op::SdkEvent: return RaiseSdkEvent(step.sdkEvent);
+        case Op::Tap:
+        case Op::Click: {
+            const UiTargetLookup found = FindUiTarget(step.target);
+            if (!found.object) return "no UI object there: " + found.problem;
+            if (step.op == Op::Tap) {
+                TapUiObject(*found.object, input_);
+            } else {
+                ClickUiObject(*found.object);
+            }
+            break;
+        }
         case Op::Wait:
         case Op::WaitFor: break;  // handled by BeforeFrame
     }
