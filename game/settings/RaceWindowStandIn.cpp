@@ -14,12 +14,18 @@
 namespace game {
 
 void RaceWindowStandIn::Awake() {
+    if (inst_ && inst_ != this) {
+        engine::Object::Destroy(&gameObject());
+        return;
+    }
+    inst_ = this;
     engine::Object::DontDestroyOnLoad(&gameObject());
     Message::AddListener(MsgType::PRELOAD_FINISH, Listener::Of(this, &RaceWindowStandIn::OnPreloadFinish));
     listening_ = true;
 }
 
 void RaceWindowStandIn::OnDestroy() {
+    if (inst_ == this) inst_ = nullptr;
     if (listening_) Message::RemoveListener(MsgType::PRELOAD_FINISH, Listener::Of(this, &RaceWindowStandIn::OnPreloadFinish));
     listening_ = false;
     if (UIBtnSetting* button = button_.get()) button->Dispose();

@@ -22,6 +22,8 @@ public:
     static constexpr float kMargin = 24.0f;
 
     // Kept across scene loads: it is made in the start scene and acts in the race scene.
+    // The start scene loaded again (a language change) makes another, which removes its
+    // own object: the first one goes on.
     void Awake() override;
     void OnDestroy() override;
 
@@ -32,6 +34,7 @@ private:
     void OnPreloadFinish();
     void ShowSettingButton();
 
+    static inline RaceWindowStandIn* inst_ = nullptr;
     engine::ui::UIRef<UIBtnSetting> button_;
     bool listening_ = false;
 };

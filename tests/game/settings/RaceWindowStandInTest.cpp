@@ -83,6 +83,19 @@ TEST_F(RaceWindowStandInTest, TheButtonSitsTopRightAndOpensSettings) {
     EXPECT_TRUE(WindowManager::IsOpened(WindowId::SETTING));
 }
 
+TEST_F(RaceWindowStandInTest, AStandInMadeAgainLeavesTheFirstAlone) {
+    engine::Ref<engine::GameObject> second = engine::GameObject::Create("RaceWindowStandIn");
+    second->AddComponent<RaceWindowStandIn>();
+    Frame();
+    EXPECT_FALSE(second);
+    Message::Send(MsgType::PRELOAD_FINISH);
+    int buttons = 0;
+    for (int i = 0; i < Root().numChildren(); ++i)
+        if (Root().GetChildAt(i)->name == "BtnSetting") ++buttons;
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(Message::ListenerCount(MsgType::PRELOAD_FINISH), 1u);
+}
+
 TEST_F(RaceWindowStandInTest, TheButtonGoesWithTheStandIn) {
     Message::Send(MsgType::PRELOAD_FINISH);
     engine::ui::UIRef<UIBtnSetting> button = standIn->settingButton();
