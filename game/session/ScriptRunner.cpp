@@ -65,7 +65,15 @@ std::string RaiseSdkEvent(const game::SdkEvent& event) {
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, std::string file, engine::Engine& engine,
                            engine::ScriptedInput& input, bot::RaceFlow& flow)
-    : steps_(std::move(steps)), file_(std::move(file)), engine_(engine), input_(input), flow_(flow) {}
+    : steps_(std::move(steps)), file_(std::move(file)), engine_(engine), input_(input), flow_(flow) {
+    // Taps and clicks whose target the UI packages do not have fail before the first frame.
+    for (std::size_t i = 0; i < steps_.size() && failure_.empty(); ++i) {
+        const ScriptStep& step = steps_[i];
+        if (step.op != ScriptStep::Op::Tap && step.op != ScriptStep::Op::Click) continue;
+        if (std::string problem = CheckUiTargetInPackages(step.target); !problem.empty())
+            failure_ = fmt::format("{}: step {} {}: {}", file_, i + 1, step.text, problem);
+    }
+}
 
 ScriptRunner::~ScriptRunner() { StopListening(); }
 

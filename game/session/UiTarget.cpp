@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/device/Device.h"
+#include "engine/resources/Resources.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/GComponent.h"
 #include "engine/ui/GRoot.h"
@@ -29,7 +34,97 @@ std::string Joined(const std::vector<std::string>& names, std::size_t count) {
     return out;
 }
 
+// The game's packages, as their files describe them.
+constexpr const char* kPackages[] = {"UI/Preload", "UI/Common", "UI/Lobby"};
+
+struct PackageFile {
+    std::string id;
+    const nlohmann::json* items = nullptr;
+};
+
+const nlohmann::json* ItemById(const PackageFile& package, std::string_view id) {
+    for (const nlohmann::json& item : *package.items)
+        if (item.is_object() && item.value("id", "") == id) return &item;
+    return nullptr;
+}
+
+struct FoundItem {
+    const nlohmann::json* item = nullptr;
+    const PackageFile* package = nullptr;
+};
+
+// The component item an element's "src" names: an item id of its own package, or a url
+// "ui://" + package id + item id.
+FoundItem Source(const std::vector<PackageFile>& packages, const PackageFile& own, std::string_view src) {
+    constexpr std::string_view kUrl = "ui://";
+    if (src.substr(0, kUrl.size()) != kUrl) return {ItemById(own, src), &own};
+    src.remove_prefix(kUrl.size());
+    for (const PackageFile& p : packages) {
+        if (!p.id.empty() && src.substr(0, p.id.size()) == p.id)
+            if (const nlohmann::json* item = ItemById(p, src.substr(p.id.size()))) return {item, &p};
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string CheckUiTargetInPackages(const std::vector<std::string>& names) {
+    if (names.empty()) return "the target names nothing";
+    std::vector<std::shared_ptr<const engine::JsonAsset>> files;
+    std::vector<PackageFile> packages;
+    for (const char* path : kPackages) {
+        if (engine::Resources::Locate(path, engine::ResourceTraits<engine::JsonAsset>::Extensions()).empty()) continue;
+        auto file = engine::Resources::Load<engine::JsonAsset>(path);
+        if (!file || !file->json.is_object() || !file->json.contains("items") || !file->json["items"].is_array())
+            continue;
+        packages.push_back({file->json.value("id", ""), &file->json["items"]});
+        files.push_back(std::move(file));
+    }
+    if (packages.empty()) return {};
+
+    // The component named first, and the package it is in.
+    const nlohmann::json* at = nullptr;
+    const PackageFile* in = nullptr;
+    for (const PackageFile& p : packages) {
+        for (const nlohmann::json& item : *p.items) {
+            if (item.is_object() && item.value("type", "") == "component" && item.value("name", "") == names[0]) {
+                at = &item;
+                in = &p;
+                break;
+            }
+        }
+        if (at) break;
+    }
+    if (!at) return fmt::format("no component of the UI packages is called \"{}\"", names[0]);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        const nlohmann::json* child = nullptr;
+        if (at && at->contains("children") && (*at)["children"].is_array()) {
+            for (const nlohmann::json& element : (*at)["children"]) {
+                if (!element.is_object()) continue;
+                const std::string name = element.contains("name") ? element.value("name", "") : element.value("id", "");
+                if (name == names[i]) {
+                    child = &element;
+                    break;
+                }
+            }
+        }
+        if (!child) return fmt::format("the UI packages' \"{}\" has no child \"{}\"", Joined(names, i), names[i]);
+        at = nullptr;
+        if (i + 1 < names.size()) {
+            // Going deeper: the child must be a component instance.
+            FoundItem next;
+            if (child->value("type", "") == "component" && child->contains("src") && (*child)["src"].is_string())
+                next = Source(packages, *in, (*child)["src"].get<std::string>());
+            if (!next.item) {
+                return fmt::format("the UI packages' \"{}\" is no component, so it has no child \"{}\"",
+                                   Joined(names, i + 1), names[i + 1]);
+            }
+            at = next.item;
+            in = next.package;
+        }
+    }
+    return {};
+}
 
 UiTargetLookup FindUiTarget(const std::vector<std::string>& names) {
     if (names.empty()) return {nullptr, "the target names nothing"};

@@ -20,6 +20,13 @@ struct UiTargetLookup {
     std::string problem;                    // why there is none ("no open window shows ...")
 };
 
+// Checks the path against the game's UI package files (UI/Preload, UI/Common, UI/Lobby in
+// the data folder) before a run: the first name must be a component of a package, each later
+// name a child of the component the path has reached (following nested components). Returns
+// why it cannot be found, or "" when it can, or when no package file can be read (the check
+// is then left to the run).
+std::string CheckUiTargetInPackages(const std::vector<std::string>& names);
+
 // Looks the path up on the UI root, windows from the top of the stack down. Only objects
 // on stage count: a window that is hidden, or a child that is not visible, is not found.
 UiTargetLookup FindUiTarget(const std::vector<std::string>& names);

@@ -96,23 +96,59 @@ TEST_F(ScriptUiStepsTest, ATargetNotOnScreenFailsTheRunNamingTheStep) {
         {R"({"do": "tap", "target": "FinishFrane/noAdBtn"})",
          R"(ui.json: step 1 {"do":"tap","target":"FinishFrane/noAdBtn"}: no UI object there: no open window shows )"
          R"("FinishFrane" and the UI root has no "FinishFrane")"},
-        {R"({"do": "click", "target": "SettingWindow/frmBtn/barNope"})",
-         R"(ui.json: step 1 {"do":"click","target":"SettingWindow/frmBtn/barNope"}: no UI object there: )"
-         R"("SettingWindow/frmBtn" has no child "barNope")"},
-        {R"({"do": "click", "target": "SettingWindow/frmBtn/txtUuid/deeper"})",
-         R"("SettingWindow/frmBtn/txtUuid" has no child "deeper")"},
+        {R"({"do": "click", "target": "SettingWindow/frmBtn/barSound"})", nullptr},  // on screen: found
     };
     OpenSettings();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         const std::string failure = Run({c.step});
-        EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+        if (c.failure) {
+            EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+        } else {
+            EXPECT_EQ(failure, "");
+        }
     }
     WindowManager::Close(WindowId::SETTING);
     for (int i = 0; i < 25; ++i) engine_->Frame(kFrame);
     EXPECT_NE(Run({R"({"do": "click", "target": "SettingWindow/frmBtn/barSound"})"}).find("no open window shows"),
               std::string::npos)
         << "a closed window is not found";
+}
+
+TEST_F(ScriptUiStepsTest, ATargetTheUiPackagesDoNotHaveFailsBeforeTheFirstFrame) {
+    struct Case {
+        const char* target;
+        const char* problem;  // null: the packages have it
+    };
+    const Case cases[] = {
+        {"SettingWindow/frmBtn/barSound", nullptr},
+        {"SettingWindow/frmBtn/bg/btnClose", nullptr},  // through two nested components
+        {"BtnSetting", nullptr},
+        {"FinishFrane/noAdBtn", nullptr},
+        {"SettingWindw/frmBtn", R"(no component of the UI packages is called "SettingWindw")"},
+        {"SettingWindow/frmBtn/barSond", R"(the UI packages' "SettingWindow/frmBtn" has no child "barSond")"},
+        {"SettingWindow/frmBtn/txtUuid/deeper",
+         R"(the UI packages' "SettingWindow/frmBtn/txtUuid" is no component, so it has no child "deeper")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ScriptStep step;
+        step.op = ScriptStep::Op::Click;
+        step.text = std::string(R"({"do":"click","target":")") + c.target + R"("})";
+        std::string_view rest = c.target;
+        for (auto slash = rest.find('/');; slash = rest.find('/')) {
+            step.target.emplace_back(rest.substr(0, slash));
+            if (slash == std::string_view::npos) break;
+            rest.remove_prefix(slash + 1);
+        }
+        bot::RaceFlow flow({});
+        ScriptRunner runner({ScriptStep{}, step}, "ui.json", *engine_, *input_, flow);
+        if (c.problem) {
+            EXPECT_EQ(runner.failure(), "ui.json: step 2 " + step.text + ": " + c.problem);
+        } else {
+            EXPECT_EQ(runner.failure(), "");
+        }
+    }
 }
 
 }  // namespace
