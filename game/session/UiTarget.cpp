@@ -139,7 +139,10 @@ UiTargetLookup FindUiTarget(const std::vector<std::string>& names) {
             at = child;
         }
     }
-    if (!at) return {nullptr, fmt::format("no open window shows \"{}\" and the UI root has no \"{}\"", names[0], names[0])};
+    if (!at) {
+        return {nullptr,
+                fmt::format("no open window shows \"{}\" and the UI root has no \"{}\"", names[0], names[0])};
+    }
     for (std::size_t i = 1; i < names.size(); ++i) {
         GComponent* parent = at->asCom();
         GObject* child = parent ? parent->GetChild(names[i]) : nullptr;

@@ -26,7 +26,9 @@ void RaceWindowStandIn::Awake() {
 
 void RaceWindowStandIn::OnDestroy() {
     if (inst_ == this) inst_ = nullptr;
-    if (listening_) Message::RemoveListener(MsgType::PRELOAD_FINISH, Listener::Of(this, &RaceWindowStandIn::OnPreloadFinish));
+    if (listening_) {
+        Message::RemoveListener(MsgType::PRELOAD_FINISH, Listener::Of(this, &RaceWindowStandIn::OnPreloadFinish));
+    }
     listening_ = false;
     if (UIBtnSetting* button = button_.get()) button->Dispose();
 }

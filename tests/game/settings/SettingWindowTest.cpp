@@ -238,7 +238,9 @@ TEST_F(SettingWindowTest, TheRewardFlagOutlivesTheSession) {
 }
 
 // A data folder of the shipped packages and texts with a version file of the test's own.
-class VersionTextTest : public SettingWindowTest, public testing::WithParamInterface<std::pair<const char*, const char*>> {
+using VersionCase = std::pair<const char*, const char*>;  // the file's text (null: no file), what shows
+
+class VersionTextTest : public SettingWindowTest, public testing::WithParamInterface<VersionCase> {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
@@ -271,10 +273,9 @@ TEST_P(VersionTextTest, ShowsTheVersionFileOrAStandIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, VersionTextTest,
-                         testing::Values(std::pair<const char*, const char*>{nullptr, "version: 0.0.0.0"},
-                                         std::pair<const char*, const char*>{"2.3.4\n", "version: 2.3.4"},
-                                         std::pair<const char*, const char*>{"  7.0.1 \r\n", "version: 7.0.1"},
-                                         std::pair<const char*, const char*>{"\n", "version: 0.0.0.0"}));
+                         testing::Values(VersionCase{nullptr, "version: 0.0.0.0"}, VersionCase{"2.3.4\n", "version: 2.3.4"},
+                                         VersionCase{"  7.0.1 \r\n", "version: 7.0.1"},
+                                         VersionCase{"\n", "version: 0.0.0.0"}));
 
 }  // namespace
 }  // namespace game::test
