@@ -5,6 +5,7 @@
 #include "game/framework/Message.h"
 #include "game/framework/SettingModel.h"
 #include "game/framework/TimeManager.h"
+#include "game/framework/sound/SoundTool.h"
 #include "game/framework/startup/LobbyUtils.h"
 #include "game/framework/startup/NextTick.h"
 #include "game/framework/startup/UITool.h"
@@ -25,6 +26,7 @@ namespace game {
 void ResetGameState() {
     CharModel::ResetInstance();
     SettingModel::ResetInstance();
+    SoundTool::ResetInstance();
     LangueModel::ResetInstance();
     DailyDataModel::ResetInstance();
     RacingWheelModel::ResetInstance();

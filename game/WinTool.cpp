@@ -5,6 +5,7 @@
 #include "game/framework/WindowManager.h"
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
+#include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
 #include "game/ui/generated/PreloadBinder.h"
@@ -40,7 +41,7 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              {WindowId::RACING_WHEEL_SKIN, "SkinPage", {}},        // RSkinWindow
              {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", {}},     // BoxsRwdWindow
              {WindowId::FINISH, "FinishFrane", {}},                // RacingWheelFinishWindow
-             {WindowId::SETTING, "SettingWindow", {}},             // SettingWindow
+             {WindowId::SETTING, "SettingWindow", WindowClass::Of<SettingWindow>()},
              {WindowId::LANGUE, "LangueWindow", WindowClass::Of<LangueWindow>()},
              {WindowId::RATE_US, "RateUsFrame", {}},               // RateUsWindow
              {WindowId::CONTACT_US, "ContactUsFrame", {}},         // ContactUsWindow

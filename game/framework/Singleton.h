@@ -16,6 +16,10 @@ public:
         return *slot;
     }
 
+    // The instance if one exists, without making one (code that lets go of a model while
+    // the process winds down).
+    static T* existing() { return Slot().get(); }
+
     // Drops the instance so that the next inst() reads everything afresh. Only through
     // ResetGameState.
     static void ResetInstance() { Slot().reset(); }

@@ -72,6 +72,20 @@ void LocalSdk::FetchRemoteConfig(double) {
 
 std::string LocalSdk::CountryCode() { return engine::Device::country(); }
 
+void LocalSdk::SignIn() {
+    SdkEvent state = MakeEvent(SdkEventKind::SignInState);
+    state.ok = true;
+    Raise(std::move(state), settings_.latency);
+}
+
+void LocalSdk::SignOut() {
+    SdkEvent state = MakeEvent(SdkEventKind::SignInState);
+    state.ok = false;
+    Raise(std::move(state), settings_.latency);
+}
+
+void LocalSdk::Invite(std::string_view) {}
+
 void LocalSdk::Raise(SdkEvent event, double delay) {
     if (!dispatcher_) {
         engine::Log::Warnf("LocalSdk: no dispatcher to deliver {} through; dropped", SdkEventName(event.kind));

@@ -60,6 +60,11 @@ public:
     void FetchRemoteConfig(double cacheExpirationSeconds) override;
     std::string CountryCode() override;
     void SendAnalyticsEvent(std::string_view name, const nlohmann::ordered_json& params) override;
+    // Signing in or out always succeeds, answered after the latency; an invitation is sent
+    // to nobody.
+    void SignIn() override;
+    void SignOut() override;
+    void Invite(std::string_view text) override;
 
     // Raises `event` the way the platform would: from the worker thread, through the
     // dispatcher, `delay` seconds from now on the frame clock (scripts, tests).

@@ -54,6 +54,12 @@ public:
     virtual std::string CountryCode() = 0;
     // One analytics event, already past the ignore list.
     virtual void SendAnalyticsEvent(std::string_view name, const nlohmann::ordered_json& params) = 0;
+
+    // The social network: signing in or out reports SignInState when it ends; an invitation
+    // goes out with the game's text.
+    virtual void SignIn() = 0;
+    virtual void SignOut() = 0;
+    virtual void Invite(std::string_view text) = 0;
 };
 
 }  // namespace game

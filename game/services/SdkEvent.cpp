@@ -5,9 +5,10 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 8> kNames = {
+constexpr std::array<std::string_view, 9> kNames = {
     "remote_config_ready", "remote_config_failed", "analytics2_ready", "remote_config_fetched",
     "attribution",         "deep_link",            "referrer",         "tracking_answer",
+    "sign_in_state",
 };
 
 }  // namespace
@@ -30,6 +31,7 @@ nlohmann::ordered_json SdkEventFields(const SdkEvent& event) {
     switch (event.kind) {
         case SdkEventKind::RemoteConfigFetched: f["ok"] = event.ok; break;
         case SdkEventKind::TrackingAnswer: f["allowed"] = event.ok; break;
+        case SdkEventKind::SignInState: f["signed_in"] = event.ok; break;
         case SdkEventKind::DeepLink: f["url"] = event.text; break;
         case SdkEventKind::Referrer: f["referrer"] = event.text; break;
         case SdkEventKind::Attribution: f["data"] = event.data; break;

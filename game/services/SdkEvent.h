@@ -1,7 +1,8 @@
 #pragma once
 // What the platform's services report back to the game (remote configuration ready or
 // failed, the second analytics framework ready, a remote fetch done, attribution data,
-// deep links, the install referrer, the tracking-permission answer), as one small record.
+// deep links, the install referrer, the tracking-permission answer, the sign-in state),
+// as one small record.
 #include <map>
 #include <optional>
 #include <span>
@@ -21,6 +22,7 @@ enum class SdkEventKind {
     DeepLink,             // the app was opened through a link (`text`: the link)
     Referrer,             // the install referrer (`text`: the referrer string)
     TrackingAnswer,       // the player answered the tracking-permission request (`ok`: allowed)
+    SignInState,          // the social-network sign-in changed (`ok`: the player is signed in)
 };
 
 struct SdkEvent {

@@ -84,6 +84,7 @@ void ThirdInit::OnEvent(const SdkEvent& event) {
         case SdkEventKind::DeepLink: pendingDeepLink_ = event.text; break;
         case SdkEventKind::Referrer: referrer_ = event.text; break;
         case SdkEventKind::TrackingAnswer: trackingAllowed_ = event.ok; break;
+        case SdkEventKind::SignInState: break;  // the settings window's sign-in bar follows it
     }
 }
 

@@ -77,6 +77,7 @@ void ThirdSDK::Unsubscribe(int id) {
 
 void ThirdSDK::Deliver(const SdkEvent& event) {
     if (engine::Trace::Wants(kTraceKind)) engine::Trace::Emit(kTraceKind, SdkEventFields(event));
+    if (event.kind == SdkEventKind::SignInState) signedIn_ = event.ok;
     // By id, from a copy of the ids: a handler may subscribe or unsubscribe others.
     std::vector<int> ids;
     for (const Subscriber& s : subscribers_) {
@@ -167,6 +168,21 @@ void ThirdSDK::SetIgnoreEvent(std::string_view commaList) {
         if (!name.empty()) ignored_.emplace(name);
         commaList = comma == std::string_view::npos ? std::string_view{} : commaList.substr(comma + 1);
     }
+}
+
+void ThirdSDK::SignIn() {
+    TraceCall("SignIn");
+    backend_->SignIn();
+}
+
+void ThirdSDK::SignOut() {
+    TraceCall("SignOut");
+    backend_->SignOut();
+}
+
+void ThirdSDK::Invite(std::string_view text) {
+    TraceCall("Invite", [&](engine::TraceFields& f) { f["text"] = text; });
+    backend_->Invite(text);
 }
 
 bool ThirdSDK::IsIgnored(std::string_view name) const { return ignored_.find(name) != ignored_.end(); }

@@ -80,6 +80,13 @@ public:
     void SetIgnoreEvent(std::string_view commaList);
     bool IsIgnored(std::string_view name) const;
 
+    // --- Social network ------------------------------------------------------------------
+    // The answer comes as a SignInState event; isSignedIn follows the last one delivered.
+    void SignIn();
+    void SignOut();
+    bool isSignedIn() const { return signedIn_; }
+    void Invite(std::string_view text);
+
     // Delivers `event` to the subscribers now (main thread only): what the dispatcher runs.
     void Deliver(const SdkEvent& event);
 
@@ -97,6 +104,7 @@ private:
     std::vector<Subscriber> subscribers_;
     int nextId_ = 1;
     std::set<std::string, std::less<>> ignored_;
+    bool signedIn_ = false;  // the social-network sign-in, as last reported
     // Lives as long as this instance; what the dispatcher holds checks it before delivering.
     std::shared_ptr<ThirdSDK*> self_;
 };

@@ -23,7 +23,7 @@ constexpr std::pair<const char*, Op> kSimpleSteps[] = {
 };
 
 // Steps of the script format that need parts of the game this build does not have yet.
-constexpr const char* kNotYetSteps[] = {"tap", "click", "ad_result"};
+constexpr const char* kNotYetSteps[] = {"ad_result"};
 
 // A script is a short hand-written file; anything larger is not one (or is a device such
 // as /dev/zero that would never end).
@@ -86,6 +86,7 @@ std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
     switch (event.kind) {
         case Kind::RemoteConfigFetched: key = "ok"; break;
         case Kind::TrackingAnswer: key = "allowed"; break;
+        case Kind::SignInState: key = "signed_in"; required = true; break;
         case Kind::DeepLink: key = "url"; required = true; break;
         case Kind::Referrer: key = "referrer"; required = true; break;
         case Kind::Attribution: key = "data"; required = true; break;
@@ -104,6 +105,7 @@ std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
     switch (event.kind) {
         case Kind::RemoteConfigFetched:
         case Kind::TrackingAnswer:
+        case Kind::SignInState:
             if (!value->is_boolean()) return fmt::format("\"{}\" must be true or false, not {}", key, Written(*value));
             event.ok = value->get<bool>();
             return {};
@@ -123,6 +125,33 @@ std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
             return {};
         default: return {};
     }
+}
+
+// {"do": "tap" | "click", "target": "Window/child/child"}: the path split into its names.
+std::string ReadTargetStep(const Json& j, const std::string& action, std::vector<std::string>& names) {
+    for (const auto& [key, value] : j.items()) {
+        if (key != "do" && key != "target") return fmt::format("unknown key \"{}\"", key);
+    }
+    const auto target = j.find("target");
+    if (target == j.end()) {
+        return fmt::format("\"{}\" needs a \"target\": a path of UI names such as \"SettingWindow/frmBtn/barSound\"",
+                           action);
+    }
+    if (!target->is_string()) return fmt::format("\"target\" must be a text, not {}", Written(*target));
+    const std::string path = target->get<std::string>();
+    names.clear();
+    std::string_view rest = path;
+    while (true) {
+        const auto slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        if (name.empty()) {
+            return fmt::format("\"target\" must be names joined by '/', each at least one character, not \"{}\"", path);
+        }
+        names.emplace_back(name);
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return {};
 }
 
 // Reads one step; returns an error message (without the file and step prefix) or "".
@@ -191,6 +220,10 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
         if (!valid) return fmt::format("\"grade\" of \"start\" must be 0, 1 or 2, not {}", Written(*grade));
         step.grade = static_cast<int>(grade->get<std::uint64_t>());
         return {};
+    }
+    if (action == "tap" || action == "click") {
+        step.op = action == "tap" ? Op::Tap : Op::Click;
+        return ReadTargetStep(j, action, step.target);
     }
     if (action == "sdk_event") {
         step.op = Op::SdkEvent;

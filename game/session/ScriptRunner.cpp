@@ -15,6 +15,7 @@
 #include "game/services/LocalSdk.h"
 #include "game/services/ThirdSDK.h"
 #include "game/session/RunLimits.h"
+#include "game/session/UiTarget.h"
 
 namespace session {
 namespace {
@@ -64,7 +65,15 @@ std::string RaiseSdkEvent(const game::SdkEvent& event) {
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, std::string file, engine::Engine& engine,
                            engine::ScriptedInput& input, bot::RaceFlow& flow)
-    : steps_(std::move(steps)), file_(std::move(file)), engine_(engine), input_(input), flow_(flow) {}
+    : steps_(std::move(steps)), file_(std::move(file)), engine_(engine), input_(input), flow_(flow) {
+    // Taps and clicks whose target the UI packages do not have fail before the first frame.
+    for (std::size_t i = 0; i < steps_.size() && failure_.empty(); ++i) {
+        const ScriptStep& step = steps_[i];
+        if (step.op != ScriptStep::Op::Tap && step.op != ScriptStep::Op::Click) continue;
+        if (std::string problem = CheckUiTargetInPackages(step.target); !problem.empty())
+            failure_ = fmt::format("{}: step {} {}: {}", file_, i + 1, step.text, problem);
+    }
+}
 
 ScriptRunner::~ScriptRunner() { StopListening(); }
 
@@ -118,6 +127,17 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::Start: flow_.RequestStart(step.grade); break;
         case Op::Retry: return Retry();
         case Op::SdkEvent: return RaiseSdkEvent(step.sdkEvent);
+        case Op::Tap:
+        case Op::Click: {
+            const UiTargetLookup found = FindUiTarget(step.target);
+            if (!found.object) return "no UI object there: " + found.problem;
+            if (step.op == Op::Tap) {
+                TapUiObject(*found.object, input_);
+            } else {
+                ClickUiObject(*found.object);
+            }
+            break;
+        }
         case Op::Wait:
         case Op::WaitFor: break;  // handled by BeforeFrame
     }

@@ -33,7 +33,8 @@ public:
     void BeforeFrame(double now);
 
     bool finished() const { return next_ >= steps_.size(); }
-    // Set when a wait_for step timed out: names the file and the step.
+    // Set when a wait_for step timed out, a step could not be carried out, or (from the
+    // start) a tap or click names what the UI packages do not have: names the file and the step.
     const std::string& failure() const { return failure_; }
     // The step the script stands at, for the message when the run ends before it does.
     std::string Position() const;

@@ -70,8 +70,8 @@ constexpr BadScript kBadScripts[] = {
     {R"([{"wait": 1}, {"do": "sdk_event"}])", R"(step 2: "sdk_event" needs a "name": one of remote_config_ready, )"},
     {R"([{"wait": 1}, {"do": "sdk_event", "event": "remote_config_ready"}])",
      R"(step 2: "sdk_event" needs a "name": one of remote_config_ready, )"},
-    {R"([{"wait": 1}, {"do": "sdk_event", "name": "ready"}])", R"(tracking_answer; not "ready")"},
-    {R"([{"wait": 1}, {"do": "sdk_event", "name": 3}])", R"(tracking_answer; not 3)"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "ready"}])", R"(tracking_answer, sign_in_state; not "ready")"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": 3}])", R"(tracking_answer, sign_in_state; not 3)"},
     {R"([{"wait": 1}, {"do": "sdk_event", "name": "remote_config_ready", "ok": true}])",
      R"(step 2: "sdk_event" remote_config_ready takes no other keys, not "ok")"},
     {R"([{"wait": 1}, {"do": "sdk_event", "name": "deep_link"}])", R"(step 2: "sdk_event" deep_link needs "url")"},
@@ -89,6 +89,14 @@ constexpr BadScript kBadScripts[] = {
      R"(step 2: "data" must be an object of texts, not ["a"])"},
     {R"([{"wait": 1}, {"do": "sdk_event", "name": "attribution", "data": {"ad_network": 1}}])",
      R"(step 2: "data" must be an object of texts; "ad_network" is 1)"},
+    {R"([{"wait": 1}, {"do": "tap"}])", R"(step 2: "tap" needs a "target": a path of UI names)"},
+    {R"([{"wait": 1}, {"do": "click", "target": 5}])", R"(step 2: "target" must be a text, not 5)"},
+    {R"([{"wait": 1}, {"do": "tap", "target": ""}])", R"(each at least one character, not "")"},
+    {R"([{"wait": 1}, {"do": "tap", "target": "SettingWindow//barSound"}])", R"(not "SettingWindow//barSound")"},
+    {R"([{"wait": 1}, {"do": "click", "target": "/SettingWindow"}])", R"(not "/SettingWindow")"},
+    {R"([{"wait": 1}, {"do": "click", "target": "SettingWindow/"}])", R"(not "SettingWindow/")"},
+    {R"([{"wait": 1}, {"do": "tap", "target": "A", "at": [1, 2]}])", R"(step 2: unknown key "at")"},
+    {R"([{"wait": 1}, {"do": "sdk_event", "name": "sign_in_state"}])", R"(step 2: "sdk_event" sign_in_state needs "signed_in")"},
     {R"([{"wait": 1}, {"do": 1}])", R"(step 2: "do" must be a text)"},
     {R"([{"wait": 1}, {}])", R"(step 2: a step needs "wait", "wait_for" or "do")"},
     {R"([{"wait": 1}, 5])", R"(step 2: a step must be an object)"},
@@ -141,6 +149,20 @@ TEST_F(ScriptFile, TheEdgesOfEachRangeAreRead) {
     EXPECT_EQ((*steps)[9].grade, 1) << "a start without a grade is what a tap gives";
 }
 
+TEST_F(ScriptFile, TapAndClickStepsCarryTheirTargetAsNames) {
+    const std::string& file = Write(R"([{"do": "tap", "target": "SettingWindow/frmBtn/barSound"},
+        {"do": "click", "target": "BtnSetting"}, {"do": "click", "target": "A b/c.d"}])");
+    std::string error;
+    const auto steps = ReadScript(file, error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 3u);
+    EXPECT_EQ((*steps)[0].op, ScriptStep::Op::Tap);
+    EXPECT_EQ((*steps)[0].target, (std::vector<std::string>{"SettingWindow", "frmBtn", "barSound"}));
+    EXPECT_EQ((*steps)[1].op, ScriptStep::Op::Click);
+    EXPECT_EQ((*steps)[1].target, (std::vector<std::string>{"BtnSetting"}));
+    EXPECT_EQ((*steps)[2].target, (std::vector<std::string>{"A b", "c.d"}));
+}
+
 TEST_F(ScriptFile, SdkStepsCarryTheirEventAndPayloadAndMakeTheScriptPlayThePlatform) {
     const std::string& file = Write(R"([{"do": "sdk_event", "name": "remote_config_ready"},
         {"do": "sdk_event", "name": "remote_config_fetched"},
@@ -148,11 +170,12 @@ TEST_F(ScriptFile, SdkStepsCarryTheirEventAndPayloadAndMakeTheScriptPlayThePlatf
         {"do": "sdk_event", "name": "tracking_answer", "allowed": false},
         {"do": "sdk_event", "name": "deep_link", "url": "roll://x"},
         {"do": "sdk_event", "name": "referrer", "referrer": "utm_source=a"},
-        {"do": "sdk_event", "name": "attribution", "data": {"ad_network": "n", "campaign_name": ""}}])");
+        {"do": "sdk_event", "name": "attribution", "data": {"ad_network": "n", "campaign_name": ""}},
+        {"do": "sdk_event", "name": "sign_in_state", "signed_in": false}])");
     std::string error;
     const auto steps = ReadScript(file, error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 7u);
+    ASSERT_EQ(steps->size(), 8u);
     using Kind = game::SdkEventKind;
     const auto& e = [&](std::size_t i) -> const game::SdkEvent& { return (*steps)[i].sdkEvent; };
     EXPECT_EQ((*steps)[0].op, ScriptStep::Op::SdkEvent);
@@ -164,6 +187,8 @@ TEST_F(ScriptFile, SdkStepsCarryTheirEventAndPayloadAndMakeTheScriptPlayThePlatf
     EXPECT_EQ(e(4).text, "roll://x");
     EXPECT_EQ(e(5).text, "utm_source=a");
     EXPECT_EQ(e(6).data, (std::map<std::string, std::string>{{"ad_network", "n"}, {"campaign_name", ""}}));
+    EXPECT_EQ(e(7).kind, Kind::SignInState);
+    EXPECT_FALSE(e(7).ok);
     EXPECT_TRUE(RaisesSdkEvents(*steps));
     EXPECT_FALSE(RaisesSdkEvents(*ReadScript(Write(R"([{"do": "press"}])"), error)));
 }

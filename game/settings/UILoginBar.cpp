@@ -1,0 +1,80 @@
+#include "game/settings/UILoginBar.h"
+
+#include "engine/ui/Controller.h"
+#include "game/framework/CharModel.h"
+#include "game/framework/Listener.h"
+#include "game/framework/WindowManager.h"
+#include "game/services/ThirdSDK.h"
+#include "game/ui/TypedComponent.h"
+
+namespace game {
+
+UILoginBar::UILoginBar() = default;
+
+UILoginBar::~UILoginBar() { Unbind(); }
+
+std::unique_ptr<UILoginBar> UILoginBar::CreateInstance() { return CreateTypedInstance<UILoginBar>(); }
+
+void UILoginBar::ConstructFromResource() {
+    UILoginBarBase::ConstructFromResource();
+    sdkSubscription_ =
+        ThirdSDK::inst().Subscribe(SdkEventKind::SignInState, [this](const SdkEvent&) { OnSignInStateChange(); });
+    CharModel::inst().AddListener(CharEvent::LOGIN_RWD_UPDATE, Listener::Of(this, &UILoginBar::RefreshState));
+    clickId_ = onClick.Add([this] { OnClick(); });
+    bound_ = true;
+    RefreshState();
+}
+
+void UILoginBar::Dispose() {
+    Unbind();
+    UILoginBarBase::Dispose();
+}
+
+void UILoginBar::Unbind() {
+    if (!bound_) return;
+    bound_ = false;
+    // The services may have been reset (a new session) before the bar goes.
+    if (ThirdSDK* sdk = ThirdSDK::existing()) sdk->Unsubscribe(sdkSubscription_);
+    if (CharModel* profile = CharModel::existing()) {
+        profile->RemoveListener(CharEvent::LOGIN_RWD_UPDATE, Listener::Of(this, &UILoginBar::RefreshState));
+    }
+    onClick.Remove(clickId_);
+}
+
+void UILoginBar::RefreshState() {
+    if (!ctrlState) return;
+    int page = STATE_LOGIN;
+    if (ThirdSDK::inst().isSignedIn()) {
+        page = STATE_LOGOUT;
+    } else if (CharModel::inst().isLoginRwded()) {
+        page = STATE_LOGIN_NOREWARD;
+    }
+    ctrlState->SetSelectedIndex(page);
+}
+
+void UILoginBar::OnClick() {
+    if (ctrlState && ctrlState->selectedIndex() == STATE_LOGOUT) {
+        ThirdSDK::inst().SignOut();
+        return;
+    }
+    WindowManager::Open(WindowId::SIGN_IN);
+    // The sign-in window talks to the social network once it is part of the game; until
+    // then (its id is not registered: the open above logs so) the bar asks the network itself.
+    if (!WindowManager::IsOpening(WindowId::SIGN_IN) && !WindowManager::IsOpened(WindowId::SIGN_IN)) {
+        ThirdSDK::inst().SignIn();
+    }
+}
+
+void UILoginBar::OnSignInStateChange() {
+    RefreshState();
+    CharModel& profile = CharModel::inst();
+    if (!ThirdSDK::inst().isSignedIn() || profile.isLoginRwded()) return;
+    profile.AddGold(REWARD_COIN);
+    // Analytics: the coin gain (third-party login, REWARD_COIN) is reported here once the
+    // analytics layer is part of the game.
+    WindowManager::Open(WindowId::COIN_MOVE);
+    profile.SaveLoginRwded(true);
+    // Analytics: the "login" event is reported here.
+}
+
+}  // namespace game
