@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/GRoot.h"
 #include "engine/ui/UIConfig.h"
+#include "game/framework/sound/SoundTool.h"
 #include "game/framework/startup/AssetManager.h"
 #include "game/framework/startup/LobbyUtils.h"
 #include "game/framework/startup/UITool.h"
@@ -24,7 +25,7 @@ void FGUIInit::Awake() {
     }
     inst_ = this;
     engine::Object::DontDestroyOnLoad(&gameObject());
-    // The sound service's mute switch turns the interface sounds off and on here once it exists.
+    onMute_ = SoundTool::inst().Subscribe(SoundEvent::MUTE_UPDATE, Listener::Of(this, &FGUIInit::OnMuteUpdate));
     engine::ui::UIConfig::SetUBBParser(std::make_shared<MyUBBParser>());
     engine::ui::UIConfig::bringWindowToFrontOnClick = false;
     engine::ui::UIConfig::globalModalWaiting = std::string(UIModalWaitingFrame::URL);
@@ -43,11 +44,23 @@ void FGUIInit::Start() {
         // A missing clip is logged by the loader; the buttons then stay silent.
         if (clip) engine::ui::UIConfig::buttonSound = clip->path;
     });
+    // The UI's sounds (button clicks) play once on the sound service's effects channel.
+    engine::ui::UIConfig::playSound = [](const std::string& sound, float volume) {
+        SoundTool& service = SoundTool::inst();
+        service.PlaySound(service.LoadSound(sound), volume);
+    };
+}
+
+// The button sounds are effects: they go with the effects switch.
+void FGUIInit::OnMuteUpdate(const Payload&) {
+    engine::ui::UIConfig::interfaceSoundsEnabled = !SoundTool::inst().sfxMute();
 }
 
 void FGUIInit::OnDestroy() {
     if (inst_ != this) return;
     inst_ = nullptr;
+    onMute_ = {};
+    engine::ui::UIConfig::playSound = nullptr;
     if (sceneListener_) engine::SceneManager::RemoveSceneLoadedListener(sceneListener_);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // FGUIInit: the UI's set-up at start-up, kept across scene loads: the game's markup parser,
 // windows that stay where they are when clicked, the modal wait pane (which goes as soon as
-// the start scene or the race scene is in), windows' packages loaded through UITool, and
-// the default button sound. A later instance removes its own object.
+// the start scene or the race scene is in), windows' packages loaded through UITool, the
+// default button sound played through the sound service, and the interface sounds following
+// its effects switch. A later instance removes its own object.
 #include "engine/core/Behaviour.h"
+#include "game/framework/Payload.h"
+#include "game/framework/Subscription.h"
 
 namespace game {
 
@@ -18,8 +21,11 @@ public:
     void OnDestroy() override;
 
 private:
+    void OnMuteUpdate(const Payload&);
+
     static inline FGUIInit* inst_ = nullptr;
     int sceneListener_ = 0;
+    Subscription onMute_;
 };
 
 }  // namespace game

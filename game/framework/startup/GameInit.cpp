@@ -10,6 +10,7 @@
 #include "game/framework/DailyDataModel.h"
 #include "game/framework/Message.h"
 #include "game/framework/WindowManager.h"
+#include "game/framework/startup/GameAssets.h"
 #include "game/framework/startup/GamePath.h"
 #include "game/framework/startup/GlobalData.h"
 #include "game/rewards/OffLineCoinTool.h"
@@ -42,7 +43,7 @@ void GameInit::Awake() {
 
     GamePath::Init(false);
     WinTool::RegisteWindows();
-    // The coin sound is loaded here (GameAssets) once the sound service exists.
+    GameAssets::inst().Init();
     DailyDataModel::inst().Init();
     CharModel::inst().InitFirstAwake();
     // The per-country flags are read here once the remote configuration exists.

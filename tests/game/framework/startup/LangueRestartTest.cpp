@@ -10,6 +10,8 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/GList.h"
 #include "engine/ui/UIConfig.h"
+#include "game/framework/sound/SoundTool.h"
+#include "game/framework/startup/GameAssets.h"
 #include "game/framework/text/GameText.h"
 #include "game/framework/text/LangueModel.h"
 #include "game/framework/text/LangueWindow.h"
@@ -50,6 +52,27 @@ TEST(LangueRestartTest, TheLanguageInUseIsSelectedAndChoosingItAgainRestartsNoth
     EXPECT_FALSE(engine::Prefs::HasKey(LangueModel::kLangueCodeKey)) << "nothing stored";
     for (std::size_t i = before; i < trace.events.size(); ++i)
         EXPECT_EQ(trace.events[i].what.find("SceneManager"), std::string::npos) << trace.events[i].what;
+}
+
+TEST(LangueRestartTest, ARowClickSoundsOnTheEffectsChannelUnlessEffectsAreMuted) {
+    TraceEvents trace;
+    std::vector<std::string> sounds;
+    const int listener = engine::Trace::AddListener(
+        [&](std::string_view, const engine::TraceFields& f) { sounds.push_back(f.value("clip", "")); }, "audio");
+    session::Session game(StartUpGame());
+    ASSERT_TRUE(RunStartUp(game, trace));
+    sounds.clear();
+    TapLangueRow(game, kEnglish);
+    EXPECT_EQ(sounds, std::vector<std::string>{"Sound/button_click"});
+    SoundTool::inst().SetSfxMute(true);
+    TapLangueRow(game, kEnglish);
+    EXPECT_EQ(sounds.size(), 1u) << "muted effects: no click";
+    SoundTool::inst().SetSfxMute(false);
+    TapLangueRow(game, kEnglish);
+    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_TRUE(SoundTool::inst().HasSound(GameAssets::inst().coinMoveSoundId)) << "the coin sound is loaded";
+    EXPECT_EQ(GameAssets::inst().coinMoveSoundId, SoundTool::SoundId("Zentorb/Sound/coin"));
+    engine::Trace::RemoveListener(listener);
 }
 
 TEST(LangueRestartTest, ArabicIsStoredAndRunsRightToLeftAfterTheRestartTheNextLanguageLeftToRight) {
