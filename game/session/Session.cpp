@@ -154,9 +154,9 @@ void Session::SetUp() {
     if (description_.clock.simulated && !engine::Prefs::HasKey(game::CharModel::kUuidKey)) {
         engine::Prefs::SetString(game::CharModel::kUuidKey, SeededUuid(description_.seed));
     }
-    const bool startUp = description_.startScenes == StartScenes::Game ||
-                         (description_.startScenes == StartScenes::Named && description_.scene == kStartScene);
-    if (startUp) {
+    startUp_ = description_.startScenes == StartScenes::Game ||
+               (description_.startScenes == StartScenes::Named && description_.scene == kStartScene);
+    if (startUp_) {
         // The SDK layer on the local services; the start-up object of the start scene starts
         // it. A script that raises SDK events plays the platform alone.
         game::ThirdSDK::inst().SetBackend(std::make_unique<game::LocalSdk>(game::LocalSdkSettings{
@@ -303,7 +303,7 @@ void Session::Frame(double dt) {
 }
 
 void Session::CheckRace() {
-    if (description_.startScenes == StartScenes::Game) {
+    if (startUp_) {
         // Start-up brings the race scene over the first frames; its race is built in its first.
         const std::string& failed = game::LobbyUtils::failedScene();
         if (!failed.empty()) {

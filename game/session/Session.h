@@ -113,6 +113,7 @@ private:
     bool traceOpened_ = false;  // this session opened the trace: it closes it
     bool runStarted_ = false;   // the trace's "run" start entry is written
     bool finished_ = false;
+    bool startUp_ = false;      // the start scene runs start-up, which brings the race scene
     bool raceChecked_ = false;  // buildProblem_ is decided
     bool raceStarted_ = false;  // the race controller has started (THIRD_INITILIZED)
     game::Subscription onRaceStarted_;

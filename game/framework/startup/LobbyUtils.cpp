@@ -1,5 +1,7 @@
 #include "game/framework/startup/LobbyUtils.h"
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -18,8 +20,6 @@ bool ActiveSceneIs(std::string_view name) {
     return scene && scene->name() == name;
 }
 
-}  // namespace
-
 // The scene is read at once and switched in once it is ready; meanwhile every frame says so.
 engine::Routine LoadSceneRoutine(std::shared_ptr<engine::SceneLoadOperation> operation, float* progress) {
     operation->allowSceneActivation = false;
@@ -35,6 +35,8 @@ engine::Routine LoadSceneRoutine(std::shared_ptr<engine::SceneLoadOperation> ope
     while (!operation->isDone()) co_await engine::NextFrame();
     *progress = 1.0f;
 }
+
+}  // namespace
 
 void LobbyUtils::GoToLobby() {
     // The roulette's count of spins without a video starts again here once the roulette exists.

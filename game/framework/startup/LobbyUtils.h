@@ -4,13 +4,8 @@
 // (LB_SCENE_PROGRESS each frame, LB_SCENE_COMPLETE when it is switched in); RestartGame
 // closes every window, drops the UI packages and runs the whole start-up again from the
 // start scene (a change of language).
-#include <memory>
 #include <string>
 #include <string_view>
-
-namespace engine {
-class SceneLoadOperation;
-}
 
 namespace game {
 
