@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/FindObjects.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/GList.h"
 #include "engine/ui/UIConfig.h"
 #include "game/framework/sound/SoundTool.h"
+#include "game/framework/Core.h"
+#include "game/framework/startup/FGUIInit.h"
 #include "game/framework/startup/GameAssets.h"
+#include "game/framework/startup/GameInit.h"
 #include "game/framework/text/GameText.h"
 #include "game/framework/text/LangueModel.h"
 #include "game/framework/text/LangueWindow.h"
@@ -92,6 +96,9 @@ TEST(LangueRestartTest, ArabicIsStoredAndRunsRightToLeftAfterTheRestartTheNextLa
         {kArabic, "ar", engine::ui::TextDirection::RightToLeft, "سامي"},
         {kGerman, "de", engine::ui::TextDirection::LeftToRight, "Lukas"},
     };
+    GameInit* const startUp = GameInit::inst();
+    FGUIInit* const uiSetUp = FGUIInit::inst();
+    Core* const core = Core::inst();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const double chosenAt = engine::Time::realtimeSinceStartupAsDouble();
@@ -107,6 +114,14 @@ TEST(LangueRestartTest, ArabicIsStoredAndRunsRightToLeftAfterTheRestartTheNextLa
         EXPECT_EQ(game.buildProblem(), "");
         ASSERT_NE(GameControl::inst(), nullptr);
         EXPECT_TRUE(GameControl::inst()->raceReady());
+        // The start scene's second copies of the lasting objects removed themselves.
+        EXPECT_EQ(GameInit::inst(), startUp);
+        EXPECT_EQ(FGUIInit::inst(), uiSetUp);
+        EXPECT_EQ(Core::inst(), core);
+        EXPECT_EQ(engine::FindObjectsOfType<GameInit>().size(), 1u);
+        EXPECT_EQ(engine::FindObjectsOfType<FGUIInit>().size(), 1u);
+        EXPECT_EQ(engine::FindObjectsOfType<Core>().size(), 1u);
+        EXPECT_EQ(trace.Count("msg PRELOAD_FINISH"), 1 + static_cast<int>(&c - cases) + 1) << "one preload each time";
 
         WindowManager::Open(WindowId::LANGUE);
         ASSERT_TRUE(RunUntil(game, [] { return WindowManager::IsOpened(WindowId::LANGUE); }, 2.0));

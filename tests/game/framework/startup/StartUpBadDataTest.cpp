@@ -121,6 +121,22 @@ TEST(StartUpBadDataTest, AStoredLanguageThatIsNotOfferedShowsTheSourceTextsAndTh
     fs::remove_all(folder);
 }
 
+TEST(StartUpBadDataTest, ARaceSceneWithoutARaceControllerKeepsThePreloadWindowUp) {
+    DataCopy data;
+    data.Write("scenes/Demo0.json", "{\"objects\": [{\"name\": \"Empty\"}]}");
+    session::SessionDescription d = StartUpGame();
+    d.dataRoot = data.root();
+    TraceEvents trace;
+    session::Session game(std::move(d));
+    ASSERT_EQ(game.problem(), "");
+    RunFor(game, 5.0);
+    EXPECT_TRUE(trace.Has("log info SceneManager: scene \"Demo0\" loaded"));
+    EXPECT_TRUE(WindowManager::IsOpened(WindowId::PRELOAD)) << "it waits for the race";
+    EXPECT_FALSE(trace.Has("msg PRELOAD_FINISH"));
+    EXPECT_FALSE(engine::ui::GRoot::inst().modalWaiting());
+    EXPECT_FALSE(game.raceChecked());
+}
+
 TEST(StartUpBadDataTest, ARaceSceneThatCannotBeReadFailsTheRunNamingIt) {
     DataCopy data;
     data.Write("scenes/Demo0.json", "{\"objects\": [");
