@@ -212,8 +212,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->check([](const std::string& text) {
             return text == "desktop" || text == "es3" ? std::string() : "expects desktop or es3, not '" + text + "'";
         });
-    CLI::Option* scriptOption =
-        cli.add_option("--script", o.scriptPath, "Headless input script: a JSON array of steps (see README)")
+    cli.add_option("--script", o.scriptPath,
+                   "Input script: a JSON array of steps (see README); in a window it plays instead of the player")
             ->check(CLI::ExistingFile);
     cli.add_option("--lang", o.language, "System language as the game sees it, e.g. en, de, pt-BR (headless default en)")
         ->check(CheckLanguage);
@@ -278,11 +278,6 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     o.glEs = gl == "es3";
     if (screenshotOption->count() > 0 && o.headless) {
         std::cerr << "rollgame: --screenshot needs a window; leave out --headless\n"
-                     "(run rollgame --help for the options)\n";
-        return {std::nullopt, 2};
-    }
-    if (scriptOption->count() > 0 && !o.headless) {
-        std::cerr << "rollgame: --script drives a headless run; add --headless\n"
                      "(run rollgame --help for the options)\n";
         return {std::nullopt, 2};
     }

@@ -24,6 +24,8 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/UIConfig.h"
+#include "game/session/Script.h"
+#include "game/session/ScriptRunner.h"
 #include "game/session/Session.h"
 #include "game/session/bot/Autoplay.h"
 #include "game/session/bot/RaceFlow.h"
@@ -41,6 +43,7 @@ int Frames(const RunOptions& options, session::Session& game, engine::SdlWindow&
     engine::Engine& engine = game.engine();
     bot::RaceFlow& flow = *game.flow();
     bot::Autoplay* autoplay = game.autoplay();
+    session::ScriptRunner* runner = game.script();
     engine::FramePacer pacer;
     double dt = options.frameDt;
     bool requested = false;
@@ -49,6 +52,15 @@ int Frames(const RunOptions& options, session::Session& game, engine::SdlWindow&
         const double now = engine::Time::realtimeSinceStartupAsDouble();
         flow.BeforeFrame(now);
         if (options.racesGiven && flow.racesFinished() >= options.races) break;
+        if (runner && !runner->finished()) {
+            // A script plays the window as it plays a headless run; once it is done the game
+            // goes on (until the screenshot, the time given or the player's quit).
+            runner->BeforeFrame(now);
+            if (!runner->failure().empty()) {
+                std::cerr << "rollgame: " << runner->failure() << "\n";
+                return 1;
+            }
+        }
         if (autoplay) autoplay->BeforeFrame(now);
         if (screenshot && engine::Time::realtimeSinceStartupAsDouble() + options.frameDt * 0.5 >= options.screenshotAt) {
             if (!requested) gl.RequestCapture(options.screenshotPath);
@@ -115,6 +127,16 @@ WindowRunResult RunInWindow(const RunOptions& options, int& status) {
               << window.DescribeGl() << "\n";
 
     session::SessionDescription description = DescribeSession(options, true);
+    if (!options.scriptPath.empty()) {
+        std::string error;
+        description.script = session::ReadScript(options.scriptPath, error);
+        if (!description.script) {
+            std::cerr << "rollgame: " << error << "\n";
+            status = 1;
+            return WindowRunResult::Done;
+        }
+        description.scriptFile = options.scriptPath;
+    }
     if (options.dataDir.empty()) {
         const std::string folder = engine::SdlWindow::UserDataFolder();
         if (!folder.empty()) {

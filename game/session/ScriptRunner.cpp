@@ -83,9 +83,16 @@ std::string ScriptRunner::Position() const {
 }
 
 void ScriptRunner::BeforeFrame(double now) {
+    // A tap is a press and a release at one place, which the next frame reads: anything the
+    // script does after it waits for that frame, or a second tap would move the pointer away
+    // and leave the first place untouched. Waits that follow it start at once.
+    bool tapped = false;
     while (!finished() && failure_.empty()) {
         const ScriptStep& step = steps_[next_];
-        if (step.op == ScriptStep::Op::Wait || step.op == ScriptStep::Op::WaitFor) {
+        const bool waits = step.op == ScriptStep::Op::Wait || step.op == ScriptStep::Op::WaitFor;
+        if (tapped && !waits) return;
+        if (step.op == ScriptStep::Op::Tap) tapped = true;
+        if (waits) {
             if (!stepStarted_) {
                 stepStarted_ = true;
                 deadline_ = now + step.seconds;

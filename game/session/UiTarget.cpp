@@ -110,6 +110,8 @@ std::string CheckUiTargetInPackages(const std::vector<std::string>& names) {
         }
         if (!child) return fmt::format("the UI packages' \"{}\" has no child \"{}\"", Joined(names, i), names[i]);
         at = nullptr;
+        // A list's rows are made while the game runs: what lies below a list is looked up then.
+        if (child->value("type", "") == "list") return {};
         if (i + 1 < names.size()) {
             // Going deeper: the child must be a component instance.
             FoundItem next;

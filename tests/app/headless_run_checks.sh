@@ -207,7 +207,11 @@ script_errors)
     echo '[{"wait": 10}]' > "$work/long.json"
     expect_exit 1 --headless --script "$work/long.json" --max-seconds 2
     grep -q 'max-seconds reached before the script ended' "$work/err" || fail "unfinished script not reported"
-    expect_exit 2 --script "$work/long.json"
+    # Without --headless a script plays the window (here, with no display, the headless run
+    # the window run falls back to).
+    echo '[{"wait": 0.1}]' > "$work/short.json"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$rollgame" --script "$work/short.json" --max-seconds 5 >"$work/out" 2>"$work/err" \
+        || fail "a script without --headless does not play: $(cat "$work/err")"
     ;;
 user_data_folder)
     expect_exit 0 --headless --max-seconds 1 --data-dir "$work/user"
@@ -335,6 +339,57 @@ steps = [e for e in entries if e["kind"] == "script"]
 assert [s["step"] for s in steps] == list(range(1, 8)), steps
 assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
 PY
+    ;;
+settings_language_flow)
+    # A player's way through the frame of the app: after the start flow the settings button,
+    # the sound bar (both channels off, stored), the language bar, Japanese in the language
+    # window; the game starts again at the start scene with the Japanese texts. A second start
+    # on the same data folder keeps the first start time, the language and the sound switches.
+    cat > "$work/flow.json" <<'JSON'
+[{"wait_for": "msg:PRELOAD_FINISH", "timeout": 10},
+ {"do": "tap", "target": "BtnSetting"},
+ {"wait_for": "window_open:SETTING", "timeout": 2},
+ {"do": "tap", "target": "SettingWindow/frmBtn/barSound"},
+ {"do": "tap", "target": "SettingWindow/frmBtn/barLangue"},
+ {"wait_for": "window_open:LANGUE", "timeout": 2},
+ {"do": "tap", "target": "LangueWindow/lstLangue/ja"},
+ {"wait_for": "window_open:PRELOAD", "timeout": 5},
+ {"wait_for": "msg:PRELOAD_FINISH", "timeout": 10}]
+JSON
+    expect_exit 0 --headless --script "$work/flow.json" --data-dir "$work/user" --clock 1700000000 --trace - \
+        --trace-kinds msg,window,log,prefs,audio,run
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+def what(e):
+    if e["kind"] == "window": return "window %s %s" % (e["op"], e["id"])
+    if e["kind"] == "msg": return "msg " + e["type"]
+    if e["kind"] == "prefs": return "prefs %s=%s" % (e["key"], e["value"])
+    if e["kind"] == "log": return "log " + e["text"]
+    if e["kind"] == "audio": return "audio %s %s %s" % (e["op"], e["channel"], e.get("volume"))
+    return e["kind"]
+flow = [what(e) for e in entries
+        if e["kind"] == "window" or (e["kind"] == "msg" and e["type"] == "PRELOAD_FINISH")
+        or (e["kind"] == "prefs" and e["key"] in ("sfx_mute", "music_mute", "langue_code", "FirstAwakeTime"))
+        or (e["kind"] == "log" and e["text"].startswith("LangueModel:"))
+        or (e["kind"] == "audio" and e["channel"] == "music")]
+want = ["prefs sfx_mute=0", "prefs music_mute=0", "prefs FirstAwakeTime=1700000000",
+        "log LangueModel: 33 code texts of en_US loaded", "log LangueModel: 105 UI texts of en_US loaded",
+        "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH", "audio play music 1.0",
+        "window open SETTING", "prefs sfx_mute=1", "audio volume music 0.0", "prefs music_mute=1",
+        "window open LANGUE", "prefs langue_code=ja", "window close SETTING", "window close LANGUE",
+        "log LangueModel: 33 code texts of ja loaded", "log LangueModel: 105 UI texts of ja loaded",
+        "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH"]
+assert flow == want, "\n".join(flow)
+assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
+PY
+    expect_exit 0 --headless --max-seconds 2 --data-dir "$work/user" --clock 1700090000 --trace - \
+        --trace-kinds msg,log,prefs,audio
+    grep -q '"key":"FirstAwakeTime"' "$work/out" && fail "a second start stores the first start time again"
+    grep -qF 'LangueModel: 33 code texts of ja loaded' "$work/out" || fail "the chosen language is not kept: $(cat "$work/out")"
+    grep -qF '"key":"music_mute","value":1' "$work/out" || fail "the music switch is not kept: $(cat "$work/out")"
+    grep -qF '"op":"play","channel":"music","clip":"Sound/bg","loop":true,"volume":0.0' "$work/out" \
+        || fail "the kept music switch is not honoured when the music starts: $(grep audio "$work/out")"
     ;;
 first_start)
     # The first start on a data folder stores its time and tells the attribution service it is

@@ -30,6 +30,9 @@ void FGUIInit::Awake() {
     engine::ui::UIConfig::bringWindowToFrontOnClick = false;
     engine::ui::UIConfig::globalModalWaiting = std::string(UIModalWaitingFrame::URL);
     UITool::InstallWindowLoader();
+    // The wait pane is a component of the start package: that package outlives a restart,
+    // so the pane is there while the other packages are gone and the start scene comes back.
+    UITool::LoadUIPackage("Preload", false);
     // The modal wait pane shown while a scene loads goes once the new scene is in.
     sceneListener_ = engine::SceneManager::AddSceneLoadedListener([](engine::Scene& scene) {
         if (scene.name() == LobbyUtils::kStartScene || scene.name() == LobbyUtils::kRaceScene) {

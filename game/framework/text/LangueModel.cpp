@@ -46,6 +46,7 @@ void LangueModel::LoadLangueText() {
     }
     _dicCodeText.clear();
     for (LangueEntry& entry : read.entries) _dicCodeText.emplace(std::move(entry.key), std::move(entry.text));
+    engine::Log::Infof("LangueModel: {} code texts of {} loaded", _dicCodeText.size(), langueCode_);
 }
 
 void LangueModel::LoadUIText() {
@@ -59,6 +60,7 @@ void LangueModel::LoadUIText() {
         std::string_view item, element;
         if (SplitUiTextName(entry.key, item, element)) table.Set(std::string(item), std::string(element), entry.text);
     }
+    engine::Log::Infof("LangueModel: {} UI texts of {} loaded", read.entries.size(), langueCode_);
     engine::ui::TranslationTable::active() = std::move(table);
 }
 

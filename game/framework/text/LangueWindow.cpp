@@ -46,6 +46,9 @@ void LangueWindow::InitList() {
 void LangueWindow::RenderItem(int index, engine::ui::GObject* item) {
     auto* render = item ? item->asCom() : nullptr;
     if (!render || index < 0 || index >= static_cast<int>(_lstLangueCode.size())) return;
+    // A row is named after its language, so a script or a tester can point at it
+    // ("LangueWindow/lstLangue/ja") whichever rows the list happens to have built.
+    render->name = std::string(_lstLangueCode[static_cast<std::size_t>(index)]);
     if (engine::ui::GObject* text = render->GetChild("txtLangue")) {
         text->SetText(LangueDef::GetLangueName(_lstLangueCode[static_cast<std::size_t>(index)]));
     }

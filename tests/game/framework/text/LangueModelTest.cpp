@@ -114,7 +114,8 @@ TEST_F(LangueModelTest, CodeTextsTranslateAndMissingTextsShowTheirSource) {
     LogCapture log;
     LangueModel& model = LangueModel::inst();
     model.LoadLangueText();
-    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn) + log.Count(engine::LogLevel::Error), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "LangueModel: 3 code texts of fr loaded"));
     EXPECT_EQ(model.Translation("Player"), "Joueur");
     EXPECT_EQ(model.Translation("Level {0}"), "Niveau {0}");
     EXPECT_EQ(model.Translation("{0}[br]已经开启！"), "{0}[br]est ouvert !");
