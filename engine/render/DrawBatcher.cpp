@@ -161,9 +161,32 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items) {
     std::sort(singles_.begin(), singles_.end());
 }
 
+namespace {
+
+// Makes `v` empty with room for exactly `n`, keeping its storage when that is no more than
+// twice what is needed: a slot that once held a big chunk does not keep its size for good,
+// and one rebuilt frame after frame at about the same size allocates nothing.
+template <typename T>
+void ClearForExactly(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() < n || v.capacity() > 2 * n + 64) {
+        std::vector<T> fresh;
+        fresh.reserve(n);
+        v.swap(fresh);
+    } else {
+        v.clear();
+    }
+}
+
+}  // namespace
+
 void DrawBatcher::Rebuild(DrawBatch& batch, const std::vector<DrawItem>& items) {
-    batch.vertices.clear();
-    batch.indices.clear();
+    std::size_t vertexCount = 0, indexCount = 0;
+    for (std::uint32_t i : batch.members_) {
+        vertexCount += items[i].mesh->vertexCount();
+        indexCount += items[i].mesh->indices.size();
+    }
+    ClearForExactly(batch.vertices, vertexCount);
+    ClearForExactly(batch.indices, indexCount);
     for (std::uint32_t i : batch.members_) {
         const DrawItem& item = items[i];
         const Mesh& mesh = *item.mesh;
