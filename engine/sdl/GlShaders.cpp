@@ -11,7 +11,9 @@ std::string VersionHeader(bool es) {
 // Light and fog are worked out per vertex: the light is a directional diffuse one (on the
 // flat faces of the track the same at every corner, on round parts close to it), and the fog
 // goes with the distance, which is passed on unclamped so a long face fogs along its length
-// as it did per pixel. The fragment shader is left a multiply and a blend.
+// as it did per pixel. The light goes out with the vertex colour (the products are the
+// same in any order), so a triangle carries three values fewer to its pixels. The fragment
+// shader is left a multiply and a blend.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,20 +30,19 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec2 uFogRange;        // start, end (metres)
-out vec4 vColor;
+out vec4 vColor;               // the vertex colour, lit
 out vec2 vUv;
-out vec3 vLight;
 out float vClear;              // 1 clear of fog, 0 all fog; not clamped yet
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vLight = vec3(1.0);
+    vec3 light = vec3(1.0);
     if (uLit == 1) {
         vec3 n = normalize(uNormalMatrix * aNormal);
-        vLight = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+        light = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
     }
     vClear = 1.0;
     if (uFog == 1) vClear = (uFogRange.y - length(world.xyz - uCameraPosition)) / (uFogRange.y - uFogRange.x);
-    vColor = aColor;
+    vColor = vec4(aColor.rgb * light, aColor.a);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * world;
 }
@@ -50,7 +51,6 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
-in vec3 vLight;
 in float vClear;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -60,7 +60,7 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
     if (uTextured == 1) base *= texture(uTexture, vUv);
-    vec3 rgb = mix(uFogColor, base.rgb * vLight, clamp(vClear, 0.0, 1.0));
+    vec3 rgb = mix(uFogColor, base.rgb, clamp(vClear, 0.0, 1.0));
     fragColor = vec4(rgb, base.a);
 }
 )";
