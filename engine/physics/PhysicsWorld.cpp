@@ -122,8 +122,20 @@ struct Event {
     glm::vec3 relativeVelocity{0.0f};  // b's velocity minus a's
 };
 
+// Bullet's pools of contact manifolds and pair algorithms. A race keeps far fewer than a
+// thousand of either at once (a handful of bodies move among static ones); past the pool
+// Bullet takes them from the heap, so the size only decides how much is set aside up front.
+namespace {
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

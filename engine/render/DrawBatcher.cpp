@@ -5,17 +5,10 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/render/FrameSignature.h"
+
 namespace engine {
 namespace {
-
-// FNV-1a over raw bytes: a cheap fingerprint of what a batch is built from.
-void Mix(std::uint64_t& hash, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001b3ull;
-    }
-}
 
 bool Mergeable(const DrawItem& item) { return item.mesh->vertexCount() <= DrawBatcher::kMaxMergedVertices; }
 
@@ -34,12 +27,12 @@ namespace {
 
 // An item's fingerprint: what its merged vertices are made from.
 std::uint64_t ItemSignature(const DrawItem& item) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
+    SignatureHasher h;
     const std::uint64_t mesh[2] = {item.mesh->id(), item.mesh->version()};
-    Mix(hash, mesh, sizeof(mesh));
-    Mix(hash, &item.model, sizeof(item.model));
-    Mix(hash, &item.color, sizeof(item.color));
-    return hash;
+    h.Value(mesh);
+    h.Value(item.model);
+    h.Value(item.color);
+    return h.value();
 }
 
 }  // namespace
@@ -82,27 +75,29 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items) {
             continue;
         }
         Chunk chunk;
+        SignatureHasher chunkHash;
         std::size_t vertices = 0;
         const auto start = [&] {
             chunk = Chunk{};
             chunk.look = group.look;
             chunk.first = chunkMembers_.size();
-            chunk.signature = 0xcbf29ce484222325ull;
-            Mix(chunk.signature, &group.look.lit, sizeof(group.look.lit));
-            Mix(chunk.signature, &group.look.texture, sizeof(group.look.texture));
-            Mix(chunk.signature, &group.look.uvTransform, sizeof(group.look.uvTransform));
+            chunkHash = SignatureHasher{};
+            chunkHash.Value(group.look.lit);
+            chunkHash.Value(group.look.texture);
+            chunkHash.Value(group.look.uvTransform);
             vertices = 0;
         };
         start();
         for (std::size_t k = 0; k < group.members.size(); ++k) {
             const std::uint32_t i = group.members[k];
             const std::uint64_t signature = ItemSignature(items[i]);
-            Mix(chunk.signature, &signature, sizeof(signature));
+            chunkHash.Value(signature);
             chunkMembers_.push_back(i);
             ++chunk.count;
             vertices += items[i].mesh->vertexCount();
             const bool last = k + 1 == group.members.size();
             if (last || (chunk.count >= kChunkMinItems && signature % kChunkSpread == 0) || vertices >= kChunkVertices) {
+                chunk.signature = chunkHash.value();
                 chunks_.push_back(chunk);
                 start();
             }
@@ -161,9 +156,32 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items) {
     std::sort(singles_.begin(), singles_.end());
 }
 
+namespace {
+
+// Makes `v` empty with room for exactly `n`, keeping its storage when that is no more than
+// twice what is needed: a slot that once held a big chunk does not keep its size for good,
+// and one rebuilt frame after frame at about the same size allocates nothing.
+template <typename T>
+void ClearForExactly(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() < n || v.capacity() > 2 * n + 64) {
+        std::vector<T> fresh;
+        fresh.reserve(n);
+        v.swap(fresh);
+    } else {
+        v.clear();
+    }
+}
+
+}  // namespace
+
 void DrawBatcher::Rebuild(DrawBatch& batch, const std::vector<DrawItem>& items) {
-    batch.vertices.clear();
-    batch.indices.clear();
+    std::size_t vertexCount = 0, indexCount = 0;
+    for (std::uint32_t i : batch.members_) {
+        vertexCount += items[i].mesh->vertexCount();
+        indexCount += items[i].mesh->indices.size();
+    }
+    ClearForExactly(batch.vertices, vertexCount);
+    ClearForExactly(batch.indices, indexCount);
     for (std::uint32_t i : batch.members_) {
         const DrawItem& item = items[i];
         const Mesh& mesh = *item.mesh;

@@ -4,6 +4,7 @@
 // SceneSignature covers a RenderFrame (camera, light, settings, every drawn item, particle
 // and billboard, meshes and textures by id and version) and the size it is drawn at.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/render/RenderFrame.h"
@@ -12,12 +13,18 @@ namespace engine {
 
 class SignatureHasher {
 public:
+    // FNV-1a over 8-byte words (a frame mixes in tens of kilobytes), the high bits folded
+    // down after each so every bit of a word reaches every bit of the value; the bytes
+    // left over one by one.
     void Bytes(const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ ^= bytes[i];
-            hash_ *= 0x100000001b3ull;  // FNV-1a
+        for (; size >= 8; bytes += 8, size -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes, 8);
+            hash_ = (hash_ ^ word) * kPrime;
+            hash_ ^= hash_ >> 29;
         }
+        for (; size > 0; ++bytes, --size) hash_ = (hash_ ^ *bytes) * kPrime;
     }
     template <typename T>
     void Value(const T& value) {
@@ -27,9 +34,15 @@ public:
         Value(text.size());
         Bytes(text.data(), text.size());
     }
-    std::uint64_t value() const { return hash_; }
+    // Mixed once more, so that its low bits alone are as good as the rest.
+    std::uint64_t value() const {
+        std::uint64_t v = hash_ ^ (hash_ >> 31);
+        v *= 0x9e3779b97f4a7c15ull;
+        return v ^ (v >> 32);
+    }
 
 private:
+    static constexpr std::uint64_t kPrime = 0x100000001b3ull;
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 

@@ -91,6 +91,11 @@ public:
 
     template <class T>
     static std::shared_ptr<const T> Load(std::string_view path);
+    // Like Load, but what is read is not kept in the cache (a cached one is still used):
+    // for a document read once and turned into something else, a scene into its template,
+    // which would otherwise be held twice for the life of the process.
+    template <class T>
+    static std::shared_ptr<const T> Read(std::string_view path);
 
     // A value worked out from `key` alone (a generated mesh from its description): made by
     // make() on first use, then shared, and dropped with the cached resources. `kind` keeps
@@ -103,6 +108,9 @@ public:
 
 private:
     enum class Lookup { Found, Missing, Refused };
+    // Load (`keep`: the value goes to the cache) and Read.
+    template <class T>
+    static std::shared_ptr<const T> LoadKept(std::string_view path, bool keep);
     // Locate without the public wrapper: Refused is logged here, Missing is left to the caller.
     static Lookup Find(std::string_view path, std::span<const std::string_view> extensions,
                        std::filesystem::path& file);
@@ -123,6 +131,16 @@ std::shared_ptr<const T> Resources::Memo(std::string_view kind, std::string_view
 
 template <class T>
 std::shared_ptr<const T> Resources::Load(std::string_view path) {
+    return LoadKept<T>(path, true);
+}
+
+template <class T>
+std::shared_ptr<const T> Resources::Read(std::string_view path) {
+    return LoadKept<T>(path, false);
+}
+
+template <class T>
+std::shared_ptr<const T> Resources::LoadKept(std::string_view path, bool keep) {
     if constexpr (!LoadableResource<T>) {
         static_assert(LoadableResource<T>,
                       "Resources::Load<T>: T is not a resource kind. Specialise engine::ResourceTraits<T> "
@@ -147,7 +165,7 @@ std::shared_ptr<const T> Resources::Load(std::string_view path) {
             LogReadFailure(file, e.what());
             return nullptr;
         }
-        if (value) Store(Traits::kind, path, value);
+        if (value && keep) Store(Traits::kind, path, value);
         return value;
     }
 }

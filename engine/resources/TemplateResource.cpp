@@ -17,7 +17,8 @@ constexpr std::array<std::string_view, 1> kTemplateExtensions = {".json"};
 
 std::shared_ptr<const Template> ReadScene(std::string_view name, const ComponentRegistry& registry) {
     const std::string path = fmt::format("scenes/{}", name);
-    std::shared_ptr<const JsonAsset> json = Resources::Load<JsonAsset>(path);
+    // A scene is parsed into its template once per load; the document is let go after.
+    std::shared_ptr<const JsonAsset> json = Resources::Read<JsonAsset>(path);
     if (!json) return nullptr;  // logged by Resources
     return Template::ParseScene(json->json, fmt::format("data/{}.json", path), registry);
 }

@@ -8,6 +8,12 @@ std::string VersionHeader(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
+// Light and fog are worked out per vertex: the light is a directional diffuse one (on the
+// flat faces of the track the same at every corner, on round parts close to it), and the fog
+// goes with the distance, which is passed on unclamped so a long face fogs along its length
+// as it did per pixel. The light goes out with the vertex colour (the products are the
+// same in any order), so a triangle carries three values fewer to its pixels. The fragment
+// shader is left a multiply and a blend.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,52 +22,45 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform;  // xy tiling, zw offset
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec3 vWorld;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform int uTextured;         // 0: no texture (white), the sampling is skipped
+uniform vec4 uUvTransform;     // xy tiling, zw offset
 uniform int uLit;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform int uFog;
-uniform vec3 uFogColor;
 uniform vec2 uFogRange;        // start, end (metres)
+out vec4 vColor;               // the vertex colour, lit
+out vec2 vUv;
+out float vClear;              // 1 clear of fog, 0 all fog; not clamped yet
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 light = vec3(1.0);
+    if (uLit == 1) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        light = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+    }
+    vClear = 1.0;
+    if (uFog == 1) vClear = (uFogRange.y - length(world.xyz - uCameraPosition)) / (uFogRange.y - uFogRange.x);
+    vColor = vec4(aColor.rgb * light, aColor.a);
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in float vClear;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uTextured;         // 0: no texture (white), the sampling is skipped
+uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
     if (uTextured == 1) base *= texture(uTexture, vUv);
-    vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
-    }
-    if (uFog == 1) {
-        float distance = length(vWorld - uCameraPosition);
-        float clear = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        rgb = mix(uFogColor, rgb, clear);
-    }
+    vec3 rgb = mix(uFogColor, base.rgb, clamp(vClear, 0.0, 1.0));
     fragColor = vec4(rgb, base.a);
 }
 )";

@@ -196,6 +196,17 @@ TEST_F(SceneTest, BrokenOrMissingScenesLeaveTheCurrentOne) {
     EXPECT_TRUE(GameObject::Find("Core"));
 }
 
+// A scene's document is let go once its template is built: loading the scene again reads
+// the file as it is now.
+TEST_F(SceneTest, ASceneIsReadFromItsFileAtEachLoad) {
+    ASSERT_TRUE(SceneManager::LoadScene("Preload"));
+    EXPECT_TRUE(GameObject::Find("Core"));
+    Write("scenes/Preload", R"({"objects": [{"name": "Core2", "components": [{"type": "Recorder"}]}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Preload"));
+    EXPECT_TRUE(GameObject::Find("Core2"));
+    EXPECT_FALSE(GameObject::Find("Core"));
+}
+
 TEST_F(SceneTest, SceneReferencesStartAtARootName) {
     Write("scenes/Refs", R"({"objects": [
         {"name": "A", "components": [{"type": "Holder", "start": "B/Child"}]},

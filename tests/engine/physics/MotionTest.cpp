@@ -1,5 +1,7 @@
 // Forces, drag, constraints, sleep and the Transform <-> body sync.
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
@@ -198,6 +200,22 @@ TEST_F(MotionTest, ABodyRestingOnAFloorFallsAsleepByItself) {
     Rigidbody* rb = Sphere("Ball", {0, 0.5f, 0}, 0.5f)->GetComponent<Rigidbody>();
     Step(200);
     EXPECT_TRUE(rb->IsSleeping());
+}
+
+// More touching pairs than the world sets aside room for up front: every ball still rests
+// on its own floor (the contacts past that room come from the heap).
+TEST_F(MotionTest, MoreRestingContactsThanThePoolHoldsAllHold) {
+    constexpr int kSide = 36;  // 1296 balls
+    std::vector<Rigidbody*> balls;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const float x = 3.0f * static_cast<float>(i % kSide), z = 3.0f * static_cast<float>(i / kSide);
+        Box("Floor", {x, -0.5f, z}, {2, 1, 2});
+        balls.push_back(Sphere("Ball", {x, 0.5f, z}, 0.5f)->GetComponent<Rigidbody>());
+    }
+    Step(25);
+    int resting = 0;
+    for (Rigidbody* rb : balls) resting += std::abs(rb->position().y - 0.5f) < 0.05f ? 1 : 0;
+    EXPECT_EQ(resting, kSide * kSide);
 }
 
 TEST_F(MotionTest, KinematicMovePositionPushesADynamicBody) {

@@ -137,6 +137,33 @@ TEST_F(DrawBatcherTest, ALongRowIsMergedInChunksThatChangeAlone) {
     EXPECT_EQ(drawnPieces(), expected);
 }
 
+// A slot that held a long row and is then given a short one holds about the short one's
+// arrays, not the row's: the merged arrays of a race are what its view shows, not the
+// largest chunk each slot ever held.
+TEST_F(DrawBatcherTest, ARebuiltBatchHoldsAboutWhatItsItemsNeed) {
+    // Balls just small enough to merge: chunks of several thousand vertices.
+    const auto ball = std::make_shared<const Mesh>(primitives::Sphere(1.0f, 30, 30));
+    ASSERT_LE(ball->vertexCount(), DrawBatcher::kMaxMergedVertices);
+    std::vector<DrawItem> row;
+    for (int i = 0; i < 40; ++i) row.push_back(Item(ball, &red, {0, 0, 2.0f * static_cast<float>(i)}));
+    batcher.Build(row);
+    std::vector<DrawItem> few;
+    for (int i = 0; i < 40; ++i) few.push_back(Item(box, &red, {5, 0, static_cast<float>(i)}));
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        batcher.Build(few);
+        std::size_t pieces = 0;
+        for (const DrawBatch* b : batcher.batches()) {
+            pieces += b->itemCount;
+            EXPECT_EQ(b->vertices.size(), b->itemCount * box->vertexCount());
+            EXPECT_LE(b->vertices.capacity(), 2 * b->vertices.size() + 64);
+            EXPECT_LE(b->indices.capacity(), 2 * b->indices.size() + 64);
+        }
+        EXPECT_EQ(pieces, few.size());
+        few[frame].model[3].y += 1.0f;  // the next build rebuilds that piece's chunk in place
+    }
+}
+
 TEST_F(DrawBatcherTest, BatchesAreRebuiltOnlyWhenTheirItemsChange) {
     auto editable = std::make_shared<Mesh>(primitives::Box());
     std::vector<DrawItem> items = {Item(box, &red, {0, 0, 0}), Item(box, &blue, {1, 0, 0}),

@@ -176,6 +176,43 @@ TEST_F(ResourcesTest, AMissingResourceWarnsAndReturnsNull) {
     }
 }
 
+// Read loads like Load but keeps nothing: the next Read or Load goes to the file again,
+// while something Load already keeps is handed out as it is.
+TEST_F(ResourcesTest, ReadKeepsNothingInTheCache) {
+    const fs::path root = Scratch() / "data";
+    Resources::SetRoot(root);
+    Write(root / "cfg/read.json", "{\"speed\": 1}");
+    Write(root / "cfg/kept.json", "{\"speed\": 1}");
+    const auto kept = Resources::Load<JsonAsset>("cfg/kept");
+    ASSERT_TRUE(kept);
+    const auto first = Resources::Read<JsonAsset>("cfg/read");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->path, "cfg/read");
+    Write(root / "cfg/read.json", "{\"speed\": 2}");
+    Write(root / "cfg/kept.json", "{\"speed\": 2}");
+    struct Case {
+        const char* what;
+        std::shared_ptr<const JsonAsset> (*load)(std::string_view);
+        const char* path;
+        int speed;
+    };
+    const Case cases[] = {
+        {"read again", &Resources::Read<JsonAsset>, "cfg/read", 2},
+        {"loaded after a read", &Resources::Load<JsonAsset>, "cfg/read", 2},
+        {"read of a kept one", &Resources::Read<JsonAsset>, "cfg/kept", 1},
+    };
+    for (const Case& c : cases) {
+        const auto asset = c.load(c.path);
+        ASSERT_TRUE(asset) << c.what;
+        EXPECT_EQ(asset->json.at("speed"), c.speed) << c.what;
+    }
+    EXPECT_EQ(Resources::Read<JsonAsset>("cfg/kept").get(), kept.get());
+    LogCapture log;
+    EXPECT_EQ(Resources::Read<JsonAsset>("cfg/nothing"), nullptr);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text, "Failed to load resource   cfg/nothing");
+}
+
 TEST_F(ResourcesTest, BrokenJsonAndXmlLogFileAndPosition) {
     struct Case {
         const char* path;
