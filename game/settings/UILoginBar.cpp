@@ -1,5 +1,6 @@
 #include "game/settings/UILoginBar.h"
 
+#include "engine/storage/Prefs.h"
 #include "engine/ui/Controller.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/Listener.h"
@@ -69,11 +70,16 @@ void UILoginBar::OnSignInStateChange() {
     RefreshState();
     CharModel& profile = CharModel::inst();
     if (!ThirdSDK::inst().isSignedIn() || profile.isLoginRwded()) return;
-    profile.AddGold(REWARD_COIN);
+    {
+        // The coins and the mark that they were given are stored together: a game killed in
+        // between would otherwise keep the coins and pay them again at the next sign-in.
+        engine::PrefsBatch payment;
+        profile.AddGold(REWARD_COIN);
+        profile.SaveLoginRwded(true);
+    }
     // Analytics: the coin gain (third-party login, REWARD_COIN) is reported here once the
     // analytics layer is part of the game.
     WindowManager::Open(WindowId::COIN_MOVE);
-    profile.SaveLoginRwded(true);
     // Analytics: the "login" event is reported here.
 }
 

@@ -16,6 +16,10 @@ payment key against the trace the game wrote before it died:
   entry once a write is committed), or one more when the last race_end was written but
   its payment entries were not: never fewer, so a reported payment is never lost.
 
+The sign-in reward of the settings window (100 coins, paid once per installation) gets kills
+of its own around the first sign-in: its coins and the mark that they were given are stored
+together or not at all.
+
 A payment is one row of PAYMENTS: the stored key, its value on a fresh profile, and how a
 race's race_end entry changes it. Whatever a race stores when it ends gets a row here.
 """
@@ -173,6 +177,60 @@ def check(before, entries, stored, context):
     return len(races) > reported
 
 
+LOGIN_SCRIPT = [
+    {"wait_for": "msg:PRELOAD_FINISH", "timeout": 10},
+    {"do": "tap", "target": "BtnSetting"},
+    {"wait_for": "window_open:SETTING", "timeout": 2},
+    {"do": "tap", "target": "SettingWindow/frmBtn/barLogin"},
+    {"wait": 2},
+]
+LOGIN_REWARD = 100
+
+
+def login_kill_once(rollgame, work, n, rng):
+    """A first sign-in from the settings window pays its coins and marks them paid; a kill
+    anywhere around it leaves both stored or neither. Returns whether the reward was stored."""
+    data_dir = os.path.join(work, f"login{n}")
+    script = os.path.join(work, "login.json")
+    with open(script, "w") as f:
+        json.dump(LOGIN_SCRIPT, f)
+    proc = subprocess.Popen([rollgame, "--headless", "--script", script, "--data-dir", data_dir, "--trace", "-",
+                             "--trace-kinds", "prefs"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    run = Run.__new__(Run)
+    run.proc, run.buffer, run.entries = proc, b"", []
+    # Half the kills come as soon as the payment is reported, the others at a random moment.
+    if n % 2 == 0:
+        while True:
+            entry = run.next_entry(timeout=30)
+            if entry is None:
+                fail(f"login kill {n + 1}: rollgame stopped or went quiet before paying the sign-in")
+            if entry.get("key") in ("gold", "lbLoginRwd"):
+                break
+    else:
+        spin(rng.uniform(0.0, 0.12))
+    run.kill()
+    db = os.path.join(data_dir, "prefs.db")
+    if not os.path.exists(db):
+        return False
+    con = sqlite3.connect(db)
+    try:
+        if con.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
+            fail(f"login kill {n + 1}: {db} fails the integrity check")
+        row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+        gold, flag = row("gold"), row("lbLoginRwd")
+    finally:
+        con.close()
+    gold = 0 if gold is None else gold[0]
+    flag = 0 if flag is None else flag[0]
+    if (gold, flag) not in ((0, 0), (LOGIN_REWARD, 1)):
+        fail(f"login kill {n + 1}: stored gold {gold} with the sign-in reward mark {flag}: "
+             f"the coins and their mark must be stored together")
+    reported = any(e.get("key") == "lbLoginRwd" for e in run.entries)
+    if reported and flag != 1:
+        fail(f"login kill {n + 1}: the trace reports the sign-in reward stored, the database has none")
+    return flag == 1
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rollgame")
@@ -196,6 +254,9 @@ def main():
             moved = [name for name in os.listdir(data_dir) if ".corrupt" in name]
             if moved:
                 fail(f"kill {n + 1} ({moment}): the database was moved aside: {moved}")
+        login_kills = max(4, args.kills // 4)
+        paid = sum(login_kill_once(args.rollgame, work, n, rng) for n in range(login_kills))
+        print(f"{login_kills} kills around the sign-in reward: coins and their mark stored together ({paid} paid)")
         final = stored_state(db_path)
         print(f"{args.kills} kills {counts}: every payment whole; {unreported} killed between a race's end and "
               f"its report; profile now {dict(zip([k for k, _, _ in PAYMENTS], final))}")
