@@ -29,6 +29,14 @@ int OffLineCoinTool::GetOffLineTime() const {
                            kQuitAppTimeKey, stored);
         return 0;
     }
+    // A time no clock gives (a damaged record: beyond 2100, before 1970, not finite) cannot be
+    // counted in minutes; like a record that is no number, it counts as no quit time.
+    constexpr double kLatestTime = 4102444800.0;  // 2100-01-01 UTC
+    if (!std::isfinite(quit) || quit < 0.0 || quit > kLatestTime) {
+        engine::Log::Warnf("OffLineCoinTool: stored {} \"{}\" is no time a clock gives; counted as no quit time",
+                           kQuitAppTimeKey, stored);
+        return 0;
+    }
     if (quit == 0.0) return 0;
     // Whole minutes since 1970 on both sides (seconds dropped), then the absolute gap.
     const auto quitMinute = static_cast<std::int64_t>(std::floor(quit / 60.0));

@@ -96,6 +96,12 @@ TEST_F(OffLineTest, NoStoredQuitTimeIsNoTimeAway) {
     EXPECT_EQ(OffLineCoinTool::inst().GetOffLineTime(), 0);
     engine::Prefs::SetString(OffLineCoinTool::kQuitAppTimeKey, "yesterday");
     EXPECT_EQ(OffLineCoinTool::inst().GetOffLineTime(), 0);
+    // Damaged records no clock could have written: counted as no quit time, never cast out of range.
+    for (const char* damaged : {"3333333333333333333333333333333333333333333333333333333333333333333333333", "-1e300",
+                                "inf", "nan", "4102444801"}) {
+        engine::Prefs::SetString(OffLineCoinTool::kQuitAppTimeKey, damaged);
+        EXPECT_EQ(OffLineCoinTool::inst().GetOffLineTime(), 0) << damaged;
+    }
 }
 
 TEST_F(OffLineTest, SecondsAreDroppedBeforeTheMinutesAreCounted) {
