@@ -49,6 +49,18 @@ protected:
         }
         return window->view()->frmBtn;
     }
+
+    // Closes the window and opens a new one, which builds its view from the stored settings.
+    UISettingBtnFrame* Reopen() {
+        Close();
+        return Open();
+    }
+
+    void Close() {
+        WindowManager::Close(WindowId::SETTING);
+        RunFor(0.5);
+    }
+
     static int Page(engine::ui::Controller* c) { return c ? c->selectedIndex() : -100; }
     int ClickSounds() const {
         int n = 0;
@@ -83,8 +95,7 @@ TEST_F(SettingWindowTest, SoundBarPageFollowsBothSwitches) {
         UISettingBtnFrame* f = Open();
         ASSERT_TRUE(f);
         EXPECT_EQ(Page(f->barSound->ctrlState), c.page);
-        WindowManager::Close(WindowId::SETTING);
-        RunFor(0.5);
+        Close();
     }
 }
 
@@ -113,8 +124,7 @@ TEST_F(SettingWindowTest, SoundBarClickFlipsEachSwitchOnItsOwn) {
         EXPECT_EQ(engine::Prefs::GetInt("sfx_mute", -1), c.sfxAfter ? 1 : 0);
         EXPECT_EQ(engine::Prefs::GetInt("music_mute", -1), c.musicAfter ? 1 : 0);
         EXPECT_EQ(ClickSounds(), c.clickSounds);
-        WindowManager::Close(WindowId::SETTING);
-        RunFor(0.5);
+        Close();
     }
 }
 
@@ -130,9 +140,7 @@ TEST_F(SettingWindowTest, VibrationBarFlipsTheStoredSwitch) {
 
     // The next window shows the stored value.
     Tap(f->barVibration);
-    WindowManager::Close(WindowId::SETTING);
-    RunFor(0.5);
-    f = Open();
+    f = Reopen();
     ASSERT_TRUE(f);
     EXPECT_EQ(Page(f->barVibration->ctrlState), 0);
 }
@@ -145,9 +153,7 @@ TEST_F(SettingWindowTest, RateBarMarksThePlayerAsHavingRated) {
     EXPECT_TRUE(log.Contains(LogLevel::Warn, "@WindowManager unregister RATE_US"));
     EXPECT_EQ(engine::Prefs::GetInt("isScored", 0), 1);
     EXPECT_TRUE(Saw("msg", R"({"type":"IS_SCORED","payload":true})"));
-    WindowManager::Close(WindowId::SETTING);
-    RunFor(0.5);
-    f = Open();
+    f = Reopen();
     ASSERT_TRUE(f);
     EXPECT_EQ(Page(f->barRate->ctrlState), 1);
 }
