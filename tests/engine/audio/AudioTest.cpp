@@ -22,6 +22,7 @@
 #include "engine/core/Template.h"
 #include "engine/resources/Resources.h"
 #include "tests/engine/audio/TraceRecorder.h"
+#include "tests/support/ScratchDir.h"
 
 namespace engine::test {
 namespace {
@@ -86,9 +87,7 @@ std::string IdentificationPacket(const std::string& codec, std::uint32_t rate) {
 class AudioTest : public ::testing::Test {
 protected:
     AudioTest() {
-        root = std::filesystem::temp_directory_path() /
-               ("roll_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = rolltest::MakeScratchDir("roll-audio");
         std::filesystem::create_directories(root / "Sound");
         WriteWav(root / "Sound" / "coin.wav", 0.5);
         std::ofstream(root / "Sound" / "bg.ogg") << "not decoded in headless runs";

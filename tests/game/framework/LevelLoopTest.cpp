@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/framework/LevelLoop.h"
+#include "tests/support/ScratchDir.h"
 
 namespace game {
 namespace {
@@ -38,9 +39,7 @@ TEST(AssetLevelFor, CyclesThroughEarlierLevelsAfterTheLastDesignedOne) {
 class LevelLoopLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("levelloop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = rolltest::MakeScratchDir("roll-levelloop");
         std::filesystem::create_directories(dir_ / "bundle");
         engine::Resources::SetRoot(dir_);
     }

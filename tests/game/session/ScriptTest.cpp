@@ -8,22 +8,24 @@
 #include <gtest/gtest.h>
 
 #include "game/session/Script.h"
+#include "tests/support/ScratchDir.h"
 
 namespace session::test {
 namespace {
 
 class ScriptFile : public ::testing::Test {
 protected:
-    ~ScriptFile() override { std::filesystem::remove(path_); }
+    ~ScriptFile() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
     // Writes `text` as the script file and returns its path.
     const std::string& Write(const std::string& text) {
         std::ofstream(path_, std::ios::binary) << text;
         return path_;
     }
-    std::string path_ = (std::filesystem::temp_directory_path() /
-                         ("script-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json"))
-                            .string();
+    std::filesystem::path dir_ = rolltest::MakeScratchDir("roll-script-test");
+    std::string path_ = (dir_ / "script.json").string();
 };
 
 struct BadScript {

@@ -30,6 +30,7 @@
 #include "game/ui/generated/UISoundBar.h"
 #include "game/ui/generated/UIVibrationBar.h"
 #include "tests/game/settings/SettingsFixture.h"
+#include "tests/support/ScratchDir.h"
 
 namespace game::test {
 namespace {
@@ -251,10 +252,7 @@ using VersionCase = std::pair<const char*, const char*>;  // the file's text (nu
 class VersionTextTest : public SettingWindowTest, public testing::WithParamInterface<VersionCase> {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("roll_version_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir_);
+        dir_ = rolltest::MakeScratchDir("roll-version");
         for (const char* sub : {"UI", "Sound", "Langue", "Zentorb"})
             std::filesystem::create_directory_symlink(std::filesystem::path(ROLL_DATA_DIR) / sub, dir_ / sub);
         if (const char* text = GetParam().first) std::ofstream(dir_ / "version.txt") << text;
@@ -280,10 +278,16 @@ TEST_P(VersionTextTest, ShowsTheVersionFileOrAStandIn) {
     }
 }
 
+std::string VersionCaseName(const testing::TestParamInfo<VersionCase>& info) {
+    constexpr const char* kNames[] = {"NoFile", "Plain", "Padded", "Blank"};
+    return kNames[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, VersionTextTest,
                          testing::Values(VersionCase{nullptr, "version: 0.0.0.0"}, VersionCase{"2.3.4\n", "version: 2.3.4"},
                                          VersionCase{"  7.0.1 \r\n", "version: 7.0.1"},
-                                         VersionCase{"\n", "version: 0.0.0.0"}));
+                                         VersionCase{"\n", "version: 0.0.0.0"}),
+                         VersionCaseName);
 
 }  // namespace
 }  // namespace game::test
