@@ -50,6 +50,12 @@ def fail(message):
     sys.exit(1)
 
 
+def has_prefs_table(con):
+    """A kill between the database's creation and its first table leaves a file without one:
+    nothing was stored yet."""
+    return con.execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'").fetchone() is not None
+
+
 def stored_state(db_path):
     """The payment keys' values in the database (defaults for absent keys), after checks."""
     if not os.path.exists(db_path):
@@ -59,6 +65,8 @@ def stored_state(db_path):
         integrity = con.execute("PRAGMA integrity_check").fetchall()
         if integrity != [("ok",)]:
             fail(f"{db_path} fails the integrity check: {integrity}")
+        if not has_prefs_table(con):
+            return tuple(default for _, default, _ in PAYMENTS)
         values = []
         for key, default, _ in PAYMENTS:
             row = con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
@@ -216,8 +224,11 @@ def login_kill_once(rollgame, work, n, rng):
     try:
         if con.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
             fail(f"login kill {n + 1}: {db} fails the integrity check")
-        row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
-        gold, flag = row("gold"), row("lbLoginRwd")
+        if has_prefs_table(con):
+            row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+            gold, flag = row("gold"), row("lbLoginRwd")
+        else:
+            gold, flag = None, None
     finally:
         con.close()
     gold = 0 if gold is None else gold[0]
