@@ -23,8 +23,11 @@ namespace game {
 KeyFlyIn::~KeyFlyIn() { Unbind(); }
 
 void KeyFlyIn::Unbind() {
-    if (holder_) move_.Kill(true);
+    // A key still flying when the window goes is not counted: the level's key is not marked
+    // as taken either, so the level offers it again.
     move_.Kill();
+    if (engine::ui::GObject* h = holder_.get()) h->Dispose();
+    holder_ = nullptr;
     main_ = nullptr;
 }
 

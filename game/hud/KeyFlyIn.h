@@ -30,7 +30,7 @@ public:
     KeyFlyIn& operator=(const KeyFlyIn&) = delete;
 
     void Bind(UIGameMain* main) { main_ = main; }
-    // A key still flying arrives at once (it was picked up: it counts).
+    // Ends a fly-in under way without counting it (the window goes).
     void Unbind();
 
     // Flies `key` (handed over: it goes with the fly-in) to the slot of GetKeyMovePos.
