@@ -79,6 +79,22 @@ TEST_F(SpeedUpgradesTest, BeforeAnyPurchaseTheButtonsReadLevelZeroAndTheFirstPri
     }
 }
 
+TEST_F(SpeedUpgradesTest, TheArrowFollowsTheCoinsOnEveryRefreshAndBouncesATenthOfASecondLater) {
+    const Upgrade& u = kUpgrades[0];
+    engine::ui::Transition* bounce = u.button()->bg->levelUp->t0;
+    SetGold(Upgrades().price(u.kind));
+    Message::Send(MsgType::VESKOR_TOOL_CHANGE, 0);  // the skins window closing refreshes them
+    EXPECT_TRUE(Arrow(u));
+    EXPECT_FALSE(bounce->playing());
+    RunFor(0.15);
+    EXPECT_TRUE(bounce->playing());
+    RunFor(2.0);
+    EXPECT_TRUE(bounce->playing()) << "it loops";
+    SetGold(0);
+    Window()->GameInit();
+    EXPECT_FALSE(Arrow(u));
+}
+
 TEST_F(SpeedUpgradesTest, ExactlyThePriceBuysTheLevelAndLeavesNoCoins) {
     for (const Upgrade& u : kUpgrades) {
         SCOPED_TRACE(u.name);
