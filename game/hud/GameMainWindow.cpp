@@ -175,6 +175,7 @@ void GameMainWindow::ShowPerfectEff() {
     if (!eff) return;
     eff->transform().SetLocalScale(glm::vec3(kPerfectEffScale));
     DisposePerfectEff();
+    TimeManager::Remove(Callback::Of(this, &GameMainWindow::DisposePerfectEff), true);  // the one before's
     auto holder = std::make_unique<engine::ui::GGraph>();
     holder->name = "perfectEff";
     holder->SetTouchable(false);
@@ -200,7 +201,10 @@ void GameMainWindow::ShowGameStartWheelEff(int grade) {
     const GameControl* race = GameControl::inst();
     WheelPlayer* wheel = race ? race->_wheel : nullptr;
     if (!assets || !assets->perfectWheelEff || !wheel || !wheel->_rankingName) return;
-    if (wheelEff_) engine::Object::Destroy(wheelEff_);
+    // One effect at a time: the one before goes with its timers.
+    DestroyWheelEff();
+    TimeManager::Remove(Callback::Of(this, &GameMainWindow::StopWheelEff), true);
+    TimeManager::Remove(Callback::Of(this, &GameMainWindow::DestroyWheelEff), true);
     engine::GameObject* eff = engine::Object::Instantiate(assets->perfectWheelEff, &wheel->_rankingName->transform());
     if (!eff) return;
     eff->transform().SetLocalPosition(glm::vec3(0.0f));

@@ -65,6 +65,8 @@ TEST_F(GameMainWindowTest, TheNeedleAtTheTapGivesTheStartGrade) {
         Window()->OnClickClose();
         Frame();
     }
+    RunFor(GameMainWindow::kPerfectEffSeconds + 0.1);
+    EXPECT_FALSE(PerfectEffectShown()) << "the perfect effect goes after three seconds";
 }
 
 TEST_F(GameMainWindowTest, ASecondTapDuringARaceDoesNothingAndARestartArmsTheGaugeAgain) {

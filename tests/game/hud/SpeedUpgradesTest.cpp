@@ -135,13 +135,15 @@ TEST_F(SpeedUpgradesTest, TheLastLevelShowsMaxAndFurtherClicksDoNothing) {
         SCOPED_TRACE(u.name);
         const int cap = Upgrades().cap(u.kind);
         engine::Prefs::SetInt(u.key, cap - 1);
-        Reopen();
         SetGold(CharModel::kMaxAddGold);
+        Reopen();
+        EXPECT_TRUE(Arrow(u)) << "the last level is affordable";
         Tap(u.button());
         EXPECT_EQ(Upgrades().level(u.kind), cap);
         EXPECT_EQ(LevelPage(u), 1);
         EXPECT_EQ(u.button()->level->selectedIndex(), 1);
         if (u.kind != Kind::OffLine) EXPECT_EQ(Label(u), GameText::BTN_LEVEL_MAX());
+        EXPECT_FALSE(Arrow(u)) << "nothing left to buy";
         const int gold = CharModel::inst().gold();
         Tap(u.button());
         EXPECT_EQ(CharModel::inst().gold(), gold);
