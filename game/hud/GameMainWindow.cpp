@@ -59,8 +59,10 @@ void GameMainWindow::OnInit() {
     InitControl();
     // The race music: the model's clip, looping; a clip already playing goes on.
     SoundTool::inst().PlayBGM(_model->bgAudioClip, 1.0f);
-    // The gauge swings from the first moment: a tap at once already reads a grade.
+    // The gauge swings from the first moment: a tap at once already reads a grade. A race
+    // started before the window opened (by a script or the harness) shows as racing.
     ShowAccelerator();
+    if (const GameControl* race = GameControl::inst(); race && race->raceStarted()) OnRaceStarted({});
 }
 
 void GameMainWindow::InitModel() { upgrades_.InitModel(); }

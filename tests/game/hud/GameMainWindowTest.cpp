@@ -42,6 +42,29 @@ TEST_F(GameMainWindowTest, OpensArmedOnTheStartPageWithTheLevel) {
     EXPECT_TRUE(startGrades.empty()) << "nothing starts before a tap";
 }
 
+TEST_F(GameMainWindowTest, AStartFromElsewhereShowsTheRaceAndDisarmsTheGauge) {
+    for (bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "the window opens while the race runs" : "the start comes while it is open");
+        Message::Send(MsgType::RACING_WHEEL_GAME_START, 1);  // a script's start step
+        if (reopen) {
+            WindowManager::Close(WindowId::RACING_WHEEL);
+            RunFor(0.1);
+            WindowManager::Open(WindowId::RACING_WHEEL);
+        }
+        RunFor(0.3);
+        EXPECT_EQ(Page(), 1);
+        EXPECT_FALSE(Window()->acceleratorShow());
+        EXPECT_FALSE(Swinging());
+        TapStart();
+        EXPECT_EQ(startGrades.size(), 1u) << "a tap does not start it again";
+        RunFor(1.0);
+        EXPECT_FALSE(GaugeShown());
+        Window()->OnClickClose();
+        Frame();
+        startGrades.clear();
+    }
+}
+
 TEST_F(GameMainWindowTest, TheNeedleAtTheTapGivesTheStartGrade) {
     struct Case {
         float degrees;
