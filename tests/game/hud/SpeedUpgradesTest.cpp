@@ -174,13 +174,26 @@ TEST_F(SpeedUpgradesTest, AStoredLevelAboveTheCapShowsTheCapAndIsLogged) {
     EXPECT_FLOAT_EQ(model.GetSpeedUp(-1), model.maxSpeed + model.addMaxSpeedM * (model.maxSpeedLevel + 3));
 }
 
-TEST_F(SpeedUpgradesTest, BuyingTopSpeedRaisesThePlayersSpeedCapAtOnce) {
+TEST_F(SpeedUpgradesTest, BuyingRaisesThePlayersWheelAtOnce) {
     const RacingWheelModel& model = RacingWheelModel::inst();
     ASSERT_NE(Race()._wheel, nullptr);
-    EXPECT_FLOAT_EQ(Race()._wheel->_speedUp, model.GetSpeedUp(0));
-    SetGold(Upgrades().price(Kind::MaxSpeed));
-    Tap(Main()->btnSpeed);
-    EXPECT_FLOAT_EQ(Race()._wheel->_speedUp, model.GetSpeedUp(1));
+    struct Case {
+        const Upgrade& upgrade;
+        float (*value)(const WheelPlayer&);
+        float before, after;
+    };
+    const Case cases[] = {
+        {kUpgrades[0], [](const WheelPlayer& w) { return w._initSpeed; }, model.GetInitSpeed(0), model.GetInitSpeed(1)},
+        {kUpgrades[1], [](const WheelPlayer& w) { return w._speedUp; }, model.GetSpeedUp(0), model.GetSpeedUp(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upgrade.name);
+        ASSERT_NE(c.before, c.after);
+        EXPECT_FLOAT_EQ(c.value(*Race()._wheel), c.before);
+        SetGold(Upgrades().price(c.upgrade.kind));
+        Tap(c.upgrade.button());
+        EXPECT_FLOAT_EQ(c.value(*Race()._wheel), c.after) << "without waiting for the next race";
+    }
 }
 
 TEST_F(SpeedUpgradesTest, TheOfflineLevelFollowsTopSpeedAndABoughtOneSurvivesARestart) {
