@@ -54,9 +54,16 @@ void RaceBoard::UpdateRanking(const std::vector<WheelControl*>& wheels) {
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         WheelControl* wheel = wheels[i];
         if (!wheel) continue;
+        const bool player = wheel->playerState == PlayerState::PLAYER;
         if (i < rows_.size() && rows_[i]) {
-            rows_[i]->SetText(fmt::format("{}.{}", i + 1, wheel->names));
-            rows_[i]->SetColor(wheel->playerState == PlayerState::PLAYER ? kPlayerRow : kOtherRow);
+            Shown& shown = shown_[i];
+            if (!shown.set || shown.name != wheel->names) {
+                shown.name = wheel->names;
+                rows_[i]->SetText(fmt::format("{}.{}", i + 1, wheel->names));
+            }
+            if (!shown.set || shown.player != player) rows_[i]->SetColor(player ? kPlayerRow : kOtherRow);
+            shown.player = player;
+            shown.set = true;
         }
         MoveIcon(*wheel);
         wheel->UpRanking(static_cast<int>(i));

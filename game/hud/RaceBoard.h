@@ -2,6 +2,7 @@
 // RaceBoard: the race window's ranking board (one row per rank, the player's row yellow)
 // and its progress track (one icon per lane, at the share of the track its wheel has run).
 #include <array>
+#include <string>
 #include <vector>
 
 namespace engine::ui {
@@ -23,7 +24,9 @@ public:
     // and images of the missing lanes are hidden.
     void InitRankingUI(UIRankings* rankings, UIGameProgress* progress, int lanes);
 
-    // Rows in race order, icons to their wheels' progress, each wheel's rank badge.
+    // Rows in race order, icons to their wheels' progress, each wheel's rank badge. A row's
+    // text and colour are set only when another wheel takes its place, so a race step in
+    // which nobody overtakes builds no text.
     void UpdateRanking(const std::vector<WheelControl*>& wheels);
     // Icons only; true once every wheel has reached the end line.
     bool UpdateRunWay(const std::vector<WheelControl*>& wheels);
@@ -42,6 +45,13 @@ private:
     std::array<engine::ui::GTextField*, kRows> rows_{};
     std::array<engine::ui::GImage*, kRows> icons_{};
     std::array<engine::ui::GImage*, kRows> images_{};
+    // What each row shows now: the wheel's name and whether it is the player's.
+    struct Shown {
+        std::string name;
+        bool player = false;
+        bool set = false;
+    };
+    std::array<Shown, kRows> shown_{};
     float imageLength_ = 0;
 };
 
