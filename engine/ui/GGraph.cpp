@@ -49,7 +49,10 @@ GObject* GGraph::HitTest(Vec2 local) {
 
 void GGraph::DrawSelf(DrawContext& context, const Affine& transform) const {
     const Rect box{0, 0, width(), height()};
-    if (shape_ != ShapeType::Empty) {
+    // A shape with neither a visible fill nor a visible outline (a touch area such as a full-
+    // screen input mask) still takes touches but costs the renderer nothing.
+    const bool seen = fill_.a > 0 || (lineSize_ > 0 && lineColor_.a > 0);
+    if (shape_ != ShapeType::Empty && seen) {
         UIDrawKind kind = shape_ == ShapeType::Rect        ? UIDrawKind::Rect
                           : shape_ == ShapeType::RoundRect ? UIDrawKind::RoundRect
                           : shape_ == ShapeType::Ellipse   ? UIDrawKind::Ellipse

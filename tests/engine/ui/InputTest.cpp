@@ -1,6 +1,8 @@
 // Input routing: hit testing through touchable flags, touch begin/end and click bubbling
 // with stopPropagation, roll-over, handlers that dispose or change listeners during the
 // dispatch, the modal layer under a modal window and the modal wait pane.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,42 @@ TEST_F(InputTest, ClickBubblesFromTheDeepestObjectToTheRoot) {
     // The title text is the deepest object hit; the click goes to the object holding
     // both ends of the touch, the title, and bubbles through the button and the frame.
     EXPECT_EQ(order, (std::vector<std::string>{"begin:title", "end", "btn:title:btnStart", "main:Main"}));
+}
+
+// A touch area drawn with no colour (a full-screen input mask) takes touches like any
+// shape but gives the renderer nothing to draw; a faint fill or an outline is drawn.
+TEST_F(InputTest, ASeeThroughShapeTakesTouchesAndDrawsNothing) {
+    struct Case {
+        Color fill;
+        float lineSize;
+        Color line;
+        bool drawn;
+    } cases[] = {
+        {{0, 0, 0, 0}, 0, {0, 0, 0, 1}, false},
+        {{0, 0, 0, 0}, 2, {0, 0, 0, 0}, false},
+        {{0, 0, 0, 0}, 2, {1, 0, 0, 1}, true},
+        {{0, 0, 0, 0.01f}, 0, {0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "fill alpha " << c.fill.a << ", line " << c.lineSize << " alpha " << c.line.a);
+        auto owned = std::make_unique<GGraph>();
+        owned->DrawRect(100, 100, c.lineSize, c.line, c.fill);
+        owned->SetXY(700, 0);
+        GGraph* mask = GRoot::inst().AddChild(std::move(owned));
+        int touches = 0;
+        mask->onTouchBegin.Add([&] { ++touches; });
+        Tap(mask->LocalToGlobal({50, 50}));
+        EXPECT_EQ(touches, 1);
+        std::vector<UIDrawItem> items;
+        GRoot::inst().CollectDrawItems(items);
+        const Vec2 corner = mask->LocalToGlobal({0, 0});
+        const bool drawn = std::any_of(items.begin(), items.end(), [&](const UIDrawItem& item) {
+            return item.kind == UIDrawKind::Rect && item.transform.Apply({0, 0}).x == corner.x &&
+                   item.transform.Apply({0, 0}).y == corner.y;
+        });
+        EXPECT_EQ(drawn, c.drawn);
+        mask->Dispose();
+    }
 }
 
 TEST_F(InputTest, StopPropagationKeepsParentsOut) {
