@@ -216,7 +216,9 @@ def login_kill_once(rollgame, work, n, rng):
     try:
         if con.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
             fail(f"login kill {n + 1}: {db} fails the integrity check")
-        row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+        # Killed before the store made its table: nothing was stored.
+        made = con.execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'").fetchone()
+        row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone() if made else None
         gold, flag = row("gold"), row("lbLoginRwd")
     finally:
         con.close()
