@@ -4,7 +4,6 @@
 #include "game/framework/startup/FGUIInit.h"
 #include "game/framework/startup/GameInit.h"
 #include "game/framework/startup/InitPreload.h"
-#include "game/settings/RaceWindowStandIn.h"
 #include "game/race/RaceComponents.h"
 #include "game/track/TrackComponents.h"
 #include "game/wheels/WheelComponents.h"
@@ -16,7 +15,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameInit>("GameInit");
     registry.Register<FGUIInit>("FGUIInit");
     registry.Register<InitPreload>("InitPreload");
-    RegisterRaceWindowStandIn(registry);
     RegisterRaceComponents(registry);
     RegisterWheelComponents(registry);
     RegisterTrackComponents(registry);

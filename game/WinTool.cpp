@@ -5,6 +5,7 @@
 #include "game/framework/WindowManager.h"
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
+#include "game/hud/GameMainWindow.h"
 #include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
@@ -37,7 +38,7 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              // Full-screen ones (OcclusionFullWinExtend): RACING_WHEEL_SKIN, FINISH,
              // RACING_WHEEL, RACING_WHEEL_BOX, OFF_LINE_COIN.
              {WindowId::LOBBY, "GameLobbyFrame", {}},              // LobbyWindow
-             {WindowId::RACING_WHEEL, "GameMain", {}},             // GameMainWindow
+             {WindowId::RACING_WHEEL, "GameMain", WindowClass::Of<GameMainWindow>()},
              {WindowId::RACING_WHEEL_SKIN, "SkinPage", {}},        // RSkinWindow
              {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", {}},     // BoxsRwdWindow
              {WindowId::FINISH, "FinishFrane", {}},                // RacingWheelFinishWindow

@@ -154,6 +154,10 @@ bool GameControl::CheckPieces(const std::vector<int>& pieces, int assetLevel, bo
 }
 
 void GameControl::GameStart(const Payload& obj) {
+    // One start per set of wheels: a second signal (a script's start step and a tap on the
+    // race window, or a start sent while the finished race rolls out) changes nothing.
+    if (raceStarted_) return;
+    raceStarted_ = true;
     raceStartTime = engine::Time::time();
     aerateGet = 0;
     const int power = static_cast<int>(obj.Int(0));
@@ -275,10 +279,8 @@ engine::Routine GameControl::InitEndPos(GameControl* self) {
 
 void GameControl::CheckOffLineCoin() {
     const RacingWheelModel& model = RacingWheelModel::inst();
-    const int lv = std::min(RacingWheelModel::StoredUpgradeLevel(RacingWheelModel::kMaxSpeedLevelKey), model.maxOffLineLevel);
     const int hours = OffLineCoinTool::inst().GetOffLineTime();
-    const float coins = (model.initOffLineCoin + model.addOffLineCoin * static_cast<float>(lv)) *
-                        static_cast<float>(hours);
+    const float coins = model.OffLineCoinPerHour(model.OffLineLevel()) * static_cast<float>(hours);
     if (coins > 0.0f) WindowManager::Open(WindowId::OFF_LINE_COIN, {static_cast<int>(coins)});
 }
 

@@ -90,7 +90,8 @@ public:
     void NextLevel();
     // Replays the same track: finish slots reset, pickups shown again, new wheels.
     void GameClose();
-    // RACING_WHEEL_GAME_START: starts every wheel with the start grade (boxed int 0-2).
+    // RACING_WHEEL_GAME_START: starts every wheel with the start grade (boxed int 0-2), once
+    // per set of wheels (a build or a replay makes new ones); later signals are ignored.
     void GameStart(const Payload& obj);
     // The next AI display name from the pool (refilled when two or fewer are left).
     std::string GetAiName();
@@ -152,6 +153,7 @@ private:
     static engine::Routine InitEndPos(GameControl* self);
 
     bool raceReady_ = false;
+    bool raceStarted_ = false;               // the wheels of this build have had their start
     std::string raceError_;
     Subscription onGameStart_;               // RACING_WHEEL_GAME_START
     Subscription onSkinChange_;              // VESKOR_TOOL_CHANGE

@@ -1,5 +1,6 @@
 #include "game/race/RacingWheelModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -234,6 +235,15 @@ void RacingWheelModel::ReadAiLevels() {
 
 int RacingWheelModel::StoredUpgradeLevel(std::string_view key) {
     return ReadStoredInt("RacingWheelModel", key, {0, kMaxUpgradeLevel, 0});
+}
+
+int RacingWheelModel::OffLineLevel() const {
+    const int stored = std::max(StoredUpgradeLevel(kMaxSpeedLevelKey), StoredUpgradeLevel(kOffLineLevelKey));
+    return std::min(stored, std::max(maxOffLineLevel, 0));
+}
+
+float RacingWheelModel::OffLineCoinPerHour(int level) const {
+    return initOffLineCoin + addOffLineCoin * static_cast<float>(level);
 }
 
 float RacingWheelModel::GetInitSpeed(int levels) const {

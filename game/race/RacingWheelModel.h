@@ -50,6 +50,9 @@ public:
     // Stored upgrade levels of the player (written by the upgrade panel).
     static constexpr std::string_view kAddSpeedLevelKey = "RACING_WHEEL_ADD_SPEED_LEVEL";
     static constexpr std::string_view kMaxSpeedLevelKey = "RACING_WHEEL_MAX_SPEED_LEVEL";
+    // A bought offline-income level. The offline level follows the top-speed level too (it
+    // is never below it), so buying top speed also raises the offline income.
+    static constexpr std::string_view kOffLineLevelKey = "RACING_WHEEL_OFF_LINE_LEVEL";
 
     // The highest upgrade level a tuning file may give (30 ship), and the widest AI band
     // offset: the AI's level draws stay far inside an int.
@@ -60,6 +63,11 @@ public:
     // levels are applied where the upgrades are shown, never written back, so a lowered
     // cap does not take away what was bought.
     static int StoredUpgradeLevel(std::string_view key);
+    // The offline-income level everyone uses (the race window, the offline coins): the
+    // higher of the stored top-speed and offline levels, limited by maxOffLineLevel.
+    int OffLineLevel() const;
+    // Offline coins per hour at offline level `level`.
+    float OffLineCoinPerHour(int level) const;
 
     // Created by inst() on first use: sets the defaults, then reads the configuration.
     explicit RacingWheelModel(CreateKey);

@@ -267,6 +267,7 @@ WheelControl* GameControl::MakeWheel(const std::shared_ptr<const engine::Templat
 }
 
 void GameControl::CreateWheel() {
+    raceStarted_ = false;  // new wheels wait for their start signal
     _lstAllGamePlayer.clear();
     _lstAllRanKingName.clear();
     AssetPrefabsManager* assets = AssetPrefabsManager::inst();

@@ -307,7 +307,7 @@ races_time_limit)
 start_flow)
     # The start-up flow as a script sees it: the preload window opens, the race scene comes in
     # under the wait pane, the race is built, a second later the preload window closes and the
-    # race window is asked for (not there yet: the warning); then a race is run.
+    # race window opens; then a race is run.
     cat > "$work/flow.json" <<'JSON'
 [{"wait_for": "window_open:PRELOAD", "timeout": 5},
  {"wait_for": "msg:PRELOAD_FINISH", "timeout": 10},
@@ -331,7 +331,7 @@ flow = [what(e) for e in entries
         or (e["kind"] == "log" and "SceneManager" in e["text"])]
 assert flow == ['log info SceneManager: scene "Preload" loaded', "window open PRELOAD", "msg LB_SCENE_COMPLETE",
                 'log info SceneManager: scene "Demo0" loaded', "msg THIRD_INITILIZED", "window close PRELOAD",
-                "msg PRELOAD_FINISH", "log warn @WindowManager unregister RACING_WHEEL", "msg RACING_WHEEL_GAME_START",
+                "msg PRELOAD_FINISH", "window open RACING_WHEEL", "msg RACING_WHEEL_GAME_START",
                 "race_end", "log warn @WindowManager unregister FINISH"], flow
 t = {w: e["t"] for e, w in ((e, what(e)) for e in entries)}
 assert 1.0 - 1e-6 <= t["window close PRELOAD"] - t["msg THIRD_INITILIZED"] < 1.0 + 1 / 45 + 1e-6, t
@@ -346,8 +346,8 @@ settings_language_flow)
     # window; the game starts again at the start scene with the Japanese texts. A second start
     # on the same data folder keeps the first start time, the language and the sound switches.
     cat > "$work/flow.json" <<'JSON'
-[{"wait_for": "msg:PRELOAD_FINISH", "timeout": 10},
- {"do": "tap", "target": "BtnSetting"},
+[{"wait_for": "window_open:RACING_WHEEL", "timeout": 10},
+ {"do": "tap", "target": "GameMain/btnSet"},
  {"wait_for": "window_open:SETTING", "timeout": 2},
  {"do": "tap", "target": "SettingWindow/frmBtn/barSound"},
  {"do": "tap", "target": "SettingWindow/frmBtn/barLangue"},
@@ -376,10 +376,11 @@ flow = [what(e) for e in entries
 want = ["prefs sfx_mute=0", "prefs music_mute=0", "prefs FirstAwakeTime=1700000000",
         "log LangueModel: 33 code texts of en_US loaded", "log LangueModel: 105 UI texts of en_US loaded",
         "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH", "audio play music 1.0",
-        "window open SETTING", "prefs sfx_mute=1", "audio volume music 0.0", "prefs music_mute=1",
-        "window open LANGUE", "prefs langue_code=ja", "window close SETTING", "window close LANGUE",
+        "window open RACING_WHEEL", "window open SETTING", "prefs sfx_mute=1", "audio volume music 0.0",
+        "prefs music_mute=1", "window open LANGUE", "prefs langue_code=ja", "window close RACING_WHEEL",
+        "window close SETTING", "window close LANGUE",
         "log LangueModel: 33 code texts of ja loaded", "log LangueModel: 105 UI texts of ja loaded",
-        "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH"]
+        "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH", "window open RACING_WHEEL"]
 assert flow == want, "\n".join(flow)
 assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
 PY
@@ -476,7 +477,10 @@ ends = [e for e in entries if e["kind"] == "race_end"]
 assert len(ends) == 1 and ends[0]["rank"] in range(4), ends
 assert len(set(ends[0]["names"])) == 4, ends
 starts = [e for e in entries if e["kind"] == "msg" and e["type"] == "RACING_WHEEL_GAME_START"]
-assert len(starts) == 1, starts
+# The bot's start comes first; once every wheel has reached the end line it may send its
+# start again while the player's wheel rolls into its slot, which the race ignores (one start
+# per set of wheels).
+assert starts and starts[0]["t"] < ends[0]["t"], starts
 PY
     # The same run on the level file takes another time: the chosen track was raced.
     t_chosen=$(python3 -c 'import json,sys; print([json.loads(l) for l in open(sys.argv[1]) if "race_end" in l][0]["time"])' "$work/out")

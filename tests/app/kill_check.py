@@ -178,8 +178,8 @@ def check(before, entries, stored, context):
 
 
 LOGIN_SCRIPT = [
-    {"wait_for": "msg:PRELOAD_FINISH", "timeout": 10},
-    {"do": "tap", "target": "BtnSetting"},
+    {"wait_for": "window_open:RACING_WHEEL", "timeout": 10},
+    {"do": "tap", "target": "GameMain/btnSet"},
     {"wait_for": "window_open:SETTING", "timeout": 2},
     {"do": "tap", "target": "SettingWindow/frmBtn/barLogin"},
     {"wait": 2},

@@ -118,7 +118,8 @@ TEST_F(OffLineTest, OnQuitAppStoresTheCurrentSecondAndCountsAsNoTimeAway) {
 }
 
 struct CoinCase {
-    int storedLevel;  // "RACING_WHEEL_MAX_SPEED_LEVEL"
+    int storedLevel;         // "RACING_WHEEL_MAX_SPEED_LEVEL"
+    int storedOffLineLevel;  // "RACING_WHEEL_OFF_LINE_LEVEL", a bought offline-income level
     double minutesAway;
     int coins;  // 0: no window
 };
@@ -129,6 +130,7 @@ TEST_P(OffLineCheckTest, TheWindowOpensWithRateTimesHours) {
     const CoinCase& c = GetParam();
     Reg<CoinWindow>(WindowId::OFF_LINE_COIN);
     engine::Prefs::SetInt(RacingWheelModel::kMaxSpeedLevelKey, c.storedLevel);
+    engine::Prefs::SetInt(RacingWheelModel::kOffLineLevelKey, c.storedOffLineLevel);
     QuitMinutesAgo(c.minutesAway);
     auto* gc = engine::GameObject::Create("GameControl")->AddComponent<GameControl>();
     gc->SetEnabled(false);
@@ -144,10 +146,13 @@ TEST_P(OffLineCheckTest, TheWindowOpensWithRateTimesHours) {
     EXPECT_EQ(w->openedWith[0].Int(), c.coins);
 }
 
-// Tuning: 10 coins per hour plus 10 per level, levels capped at 5.
+// Tuning: 10 coins per hour plus 10 per level, levels capped at 5. The offline level is the
+// higher of the two stored levels.
 INSTANTIATE_TEST_SUITE_P(Amounts, OffLineCheckTest,
-                         ::testing::Values(CoinCase{0, 180, 30}, CoinCase{2, 180, 90}, CoinCase{9, 180, 180},
-                                           CoinCase{0, 29, 0}, CoinCase{0, 3 * 24 * 60, 120}));
+                         ::testing::Values(CoinCase{0, 0, 180, 30}, CoinCase{2, 0, 180, 90}, CoinCase{9, 0, 180, 180},
+                                           CoinCase{0, 0, 29, 0}, CoinCase{0, 0, 3 * 24 * 60, 120},
+                                           CoinCase{1, 3, 180, 120}, CoinCase{4, 2, 180, 150},
+                                           CoinCase{0, 8, 180, 180}));
 
 TEST_F(OffLineTest, PauseFocusLossAndQuitRecordTheTimeAndRegainedFocusOffersTheCoins) {
     Reg<CoinWindow>(WindowId::OFF_LINE_COIN);

@@ -16,7 +16,7 @@
 #include "game/framework/sound/SoundTool.h"
 #include "game/session/ScriptRunner.h"
 #include "game/session/bot/RaceFlow.h"
-#include "game/settings/RaceWindowStandIn.h"
+#include "game/ui/generated/UIBtnSetting.h"
 #include "tests/game/settings/SettingsFixture.h"
 
 namespace session {
@@ -81,8 +81,11 @@ TEST_F(ScriptUiStepsTest, TapsAndClicksReachTheNamedObject) {
 
 TEST_F(ScriptUiStepsTest, AnObjectOnTheRootIsFoundByItsName) {
     ASSERT_NE(engine::ui::UIPackage::AddPackage("UI/Lobby"), nullptr);
-    engine::GameObject::Create("StandIn")->AddComponent<game::RaceWindowStandIn>();
-    game::Message::Send(game::MsgType::PRELOAD_FINISH);
+    std::unique_ptr<game::UIBtnSetting> button = game::UIBtnSetting::CreateInstance();
+    ASSERT_NE(button, nullptr);
+    button->name = "BtnSetting";
+    button->onClick.Add([] { WindowManager::Open(WindowId::SETTING); });
+    engine::ui::GRoot::inst().AddChild(std::move(button));
     EXPECT_EQ(Run({R"({"do": "tap", "target": "BtnSetting"})"}), "");
     EXPECT_TRUE(WindowManager::IsOpened(WindowId::SETTING));
 }

@@ -59,7 +59,7 @@ TEST(StartUpFlowTest, ThePreloadWindowBringsTheRaceSceneAndGivesWayASecondAfterT
               (std::vector<std::string>{"window open PRELOAD", "msg SHOW_GAME_THEME_EFFECT", "msg LB_SCENE_PROGRESS",
                                         "msg LB_SCENE_PROGRESS", "msg LB_SCENE_COMPLETE", "msg THIRD_INITILIZED",
                                         "window close PRELOAD", "msg PRELOAD_FINISH",
-                                        "log warn @WindowManager unregister RACING_WHEEL"}));
+                                        "window open RACING_WHEEL"}));
     EXPECT_TRUE(waitedWhileLoading) << "the wait pane is up while the race scene loads";
     EXPECT_TRUE(waitLeftWithTheScene) << "and gone once it is in";
     const double started = trace.TimeOf("msg THIRD_INITILIZED");
