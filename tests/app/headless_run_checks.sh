@@ -4,6 +4,7 @@
 set -uo pipefail
 rollgame="$1"
 case_name="$2"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -283,17 +284,28 @@ same_seed_same_race)
     ;;
 three_races)
     # --races 3: the run ends after the third race_end; each race after a win is the next
-    # level, after a loss the same one; the coins add up.
+    # level, after a loss the same one; the coins add up: each race pays its slot, and each
+    # upgrade the smart bot buys between races costs its level's price, stored with it.
     expect_exit 0 --headless --autoplay smart --races 3 --seed 2 --trace - --trace-kinds race_end,prefs,run
-    python3 - "$work/out" <<'PY' || exit 1
+    python3 - "$work/out" "$root/data/cfg/RacingWheelModelData.json" <<'PY' || exit 1
 import json, sys
 entries = [json.loads(l) for l in open(sys.argv[1])]
+tuning = json.load(open(sys.argv[2]))
+prices = {"RACING_WHEEL_ADD_SPEED_LEVEL": tuning["GoldAddSpeed"], "RACING_WHEEL_MAX_SPEED_LEVEL": tuning["GoldAddMaxSpeed"]}
 ends = [e for e in entries if e["kind"] == "race_end"]
 assert len(ends) == 3, ends
 for a, b in zip(ends, ends[1:]):
     assert b["level"] == a["level"] + (1 if a["rank"] == 0 else 0), (a, b)
+expected, bought = 0, 0
+for e in entries:
+    if e["kind"] == "race_end":
+        expected += e["coins"]
+    elif e["kind"] == "prefs" and e["key"] in prices:
+        expected -= prices[e["key"]][e["value"] - 1]
+        bought += 1
 gold = [e["value"] for e in entries if e["kind"] == "prefs" and e["key"] == "gold"]
-assert gold[-1] == sum(e["coins"] for e in ends), (gold, ends)
+assert gold[-1] == expected, (gold, ends)
+assert bought > 0, "the smart bot buys an upgrade once its coins cover one"
 last = entries[-1]
 assert last["kind"] == "run" and last["status"] == 0, last
 assert last["t"] - ends[-1]["t"] < 0.1, "the run goes on after the third race"

@@ -1,12 +1,8 @@
 #include "game/session/bot/NeedleWatch.h"
 
-namespace bot {
+#include "game/hud/StartGauge.h"
 
-int NeedleGrade(float rotation) {
-    if (rotation < kSlowNeedleBelow) return 2;
-    if (rotation < kPerfectNeedleFrom) return 1;
-    return 0;
-}
+namespace bot {
 
 bool NeedleWatch::See(float rotation) {
     const bool first = !seen_;
@@ -15,7 +11,7 @@ bool NeedleWatch::See(float rotation) {
     last_ = rotation;
     // The first sight gives no pace: wait a frame rather than guess where the needle goes.
     if (first) return false;
-    const float aim = kPerfectNeedleFrom + kSpare;
+    const float aim = game::kPerfectFrom + kSpare;
     return rotation >= aim && rotation + pace >= aim;
 }
 

@@ -7,14 +7,6 @@
 
 namespace bot {
 
-// The gauge as a player learns it: the needle's degrees from which a start is perfect
-// (grade 0), and below which it is the slowest (grade 2).
-inline constexpr float kPerfectNeedleFrom = 40.0f;
-inline constexpr float kSlowNeedleBelow = -30.0f;
-
-// The start grade a tap gives with the needle at `rotation` degrees: 0 perfect, 1, 2 slowest.
-int NeedleGrade(float rotation);
-
 class NeedleWatch {
 public:
     static constexpr float kSpare = 5.0f;  // degrees inside the zone a tap aims for

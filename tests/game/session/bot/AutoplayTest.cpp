@@ -27,7 +27,7 @@ TEST(AutoplayTest, NoneLiftsTheStartTapOnceAndHoldKeepsTheWheelBig) {
         SCOPED_TRACE(std::string(AutoplayPolicyName(c.policy)));
         session::HeadlessGame game(ROLL_DATA_DIR, 3);
         ASSERT_EQ(game.problem(), "");
-        RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
+        RaceFlow flow({.rebuildDelay = 1.0});
         Autoplay player(c.policy, 3, game.input(), flow);
         int racingFrames = 0;
         int wrongState = 0;

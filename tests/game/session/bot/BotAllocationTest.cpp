@@ -20,7 +20,7 @@ TEST(BotAllocationTest, EachPolicyPlaysARunningRaceWithoutAllocating) {
     for (AutoplayPolicy policy : {AutoplayPolicy::Smart, AutoplayPolicy::Hold, AutoplayPolicy::Random}) {
         session::HeadlessGame game(ROLL_DATA_DIR, 5);
         ASSERT_EQ(game.problem(), "");
-        RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
+        RaceFlow flow({.rebuildDelay = 1.0});
         Autoplay player(policy, 5, game.input(), flow);
         auto frame = [&](bool count) {
             const double now = engine::Time::realtimeSinceStartupAsDouble();
@@ -44,7 +44,7 @@ TEST(BotAllocationTest, EachPolicyPlaysARunningRaceWithoutAllocating) {
 TEST(BotAllocationTest, TheSmartBotLooksAtEveryTrackElementWithoutAllocating) {
     session::HeadlessGame game(ROLL_DATA_DIR, 5);
     ASSERT_EQ(game.problem(), "");
-    RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
+    RaceFlow flow({.rebuildDelay = 1.0});
     Autoplay player(AutoplayPolicy::Smart, 5, game.input(), flow);
     const rolltest::BotElementRace race = rolltest::RaceEveryElement(game, flow, player);
     ASSERT_TRUE(race.racing);

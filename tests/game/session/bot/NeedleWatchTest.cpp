@@ -1,22 +1,15 @@
-// Timing the start gauge: the grade a needle gives, and a tap only where both the needle now
-// and the one the next frame shows are in the perfect zone.
+// Timing the start gauge: a tap only where both the needle now and the one the next frame
+// shows are in the perfect zone.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
+#include "game/hud/StartGauge.h"
 #include "game/session/bot/NeedleWatch.h"
 
 namespace bot {
 namespace {
-
-TEST(NeedleWatch, GradeBounds) {
-    const struct {
-        float rotation;
-        int grade;
-    } cases[] = {{-80.0f, 2}, {-30.01f, 2}, {-30.0f, 1}, {0.0f, 1}, {39.99f, 1}, {40.0f, 0}, {80.0f, 0}};
-    for (const auto& c : cases) EXPECT_EQ(NeedleGrade(c.rotation), c.grade) << c.rotation;
-}
 
 TEST(NeedleWatch, TapsOnlyWhenNowAndNextFrameAreBothPerfect) {
     const struct {
@@ -62,8 +55,8 @@ TEST(NeedleWatch, OnTheGaugesSwingEveryTapLandsPerfect) {
         const double t = frame / 45.0;
         if (!watch.See(needle(t))) continue;
         ++taps;
-        EXPECT_EQ(NeedleGrade(needle(t)), 0) << t;
-        EXPECT_EQ(NeedleGrade(needle(t + 1.0 / 45.0)), 0) << t;
+        EXPECT_EQ(game::StartGrade(needle(t)), 0) << t;
+        EXPECT_EQ(game::StartGrade(needle(t + 1.0 / 45.0)), 0) << t;
     }
     EXPECT_GT(taps, 0) << "the swing reaches the zone twice a second";
 }
