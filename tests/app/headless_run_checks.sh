@@ -437,6 +437,65 @@ PY
     expect_exit 1 --headless --script "$work/bad.json"
     grep -q 'bad.json: step 1: "grade" of "start" must be 0, 1 or 2' "$work/err" || fail "bad grade not named: $(cat "$work/err")"
     ;;
+race_window_start)
+    # The race starts from the race window: a tap on its play area reads the swinging needle
+    # (armed when the window opens, swinging -80..80 degrees from 0.1 s on, 0.7 s each way),
+    # and the start signal carries its grade. One row: seconds from the window's opening to
+    # the tap | the grade (early: the slow start; half-way up: 1; near the top: perfect).
+    while IFS='|' read -r delay grade; do
+        [ -n "$delay" ] || continue
+        cat > "$work/start.json" <<JSON
+[{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": $delay},
+ {"do": "tap", "target": "GameMain/clickRandom"},
+ {"wait_for": "msg:RACING_WHEEL_GAME_START", "timeout": 1}]
+JSON
+        expect_exit 0 --headless --script "$work/start.json" --trace - --trace-kinds msg,window
+        python3 - "$work/out" "$delay" "$grade" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+delay, grade = float(sys.argv[2]), int(sys.argv[3])
+opened = [e for e in entries if e["kind"] == "window" and e["op"] == "open" and e["id"] == "RACING_WHEEL"]
+starts = [e for e in entries if e["kind"] == "msg" and e["type"] == "RACING_WHEEL_GAME_START"]
+assert len(opened) == 1 and len(starts) == 1, (opened, starts)
+assert starts[0]["payload"] == grade, f"a tap {delay} s after the window opened gave grade {starts[0]['payload']}, not {grade}"
+assert starts[0]["t"] - opened[0]["t"] < delay + 0.1, (opened, starts)
+PY
+    done <<'TABLE'
+0.15|2
+0.45|1
+0.8|0
+TABLE
+    ;;
+race_window_upgrade)
+    # A whole race through the race window: a perfect start from the gauge, a race to the
+    # stop, then, once the window is ready again, an acceleration upgrade bought with its
+    # button: the coins fall by the first price and the level is stored with them.
+    cat > "$work/race.json" <<'JSON'
+[{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 0.8},
+ {"do": "tap", "target": "GameMain/clickRandom"}, {"wait": 0.3}, {"do": "press"},
+ {"wait_for": "race_end", "timeout": 120}, {"do": "release"}, {"wait": 1.5},
+ {"do": "tap", "target": "GameMain/btnAddSpeed"}, {"wait": 0.2}]
+JSON
+    expect_exit 0 --headless --seed 4 --script "$work/race.json" --trace - --trace-kinds msg,race_end,prefs
+    python3 - "$work/out" "$root/data/cfg/RacingWheelModelData.json" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+price = json.load(open(sys.argv[2]))["GoldAddSpeed"][0]
+starts = [e for e in entries if e["kind"] == "msg" and e["type"] == "RACING_WHEEL_GAME_START"]
+assert [s["payload"] for s in starts] == [0], starts
+ends = [e for e in entries if e["kind"] == "race_end"]
+assert len(ends) == 1, ends
+coins = ends[0]["coins"]
+assert coins >= price, f"the race paid {coins}, less than the upgrade's {price}: pick another seed"
+prefs = [e for e in entries if e["kind"] == "prefs" and e["t"] >= ends[0]["t"]]
+gold = [e["value"] for e in prefs if e["key"] == "gold"]
+assert gold == [coins, coins - price], gold
+level = [e["value"] for e in prefs if e["key"] == "RACING_WHEEL_ADD_SPEED_LEVEL"]
+assert level == [1], level
+won = [e["value"] for e in prefs if e["key"] == "RACING_WHEEL_LEVEL_NUMBER"]
+assert won == ([2] if ends[0]["rank"] == 0 else []), (won, ends)
+PY
+    ;;
 readme_script)
     # The README's own example of a script that races, taken from the README as written: its
     # start comes at frame 0, while the race is still being built; the signal is held until

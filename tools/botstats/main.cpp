@@ -261,6 +261,8 @@ int main(int argc, char** argv) {
         report += botstats::WriteCampaignReport(results.campaign, *policies, bands, campaignHeader);
         if (!pictureFile.empty()) {
             const botstats::Picture drawn = botstats::DrawCampaign(botstats::RatesByBand(results.campaign, *policies, bands));
+            std::error_code ec;
+            if (pictureFile.has_parent_path()) fs::create_directories(pictureFile.parent_path(), ec);
             if (!botstats::WritePng(drawn, pictureFile, problem)) {
                 std::cerr << "roll_botstats: " << problem << "\n";
                 return 1;
