@@ -59,8 +59,10 @@ void GameMainWindow::OnInit() {
     InitControl();
     // The race music: the model's clip, looping; a clip already playing goes on.
     SoundTool::inst().PlayBGM(_model->bgAudioClip, 1.0f);
-    // The gauge swings from the first moment: a tap at once already reads a grade.
+    // The gauge swings from the first moment: a tap at once already reads a grade. A race
+    // started before the window opened (by a script or the harness) shows as racing.
     ShowAccelerator();
+    if (const GameControl* race = GameControl::inst(); race && race->raceStarted()) OnRaceStarted({});
 }
 
 void GameMainWindow::InitModel() { upgrades_.InitModel(); }
@@ -175,6 +177,7 @@ void GameMainWindow::ShowPerfectEff() {
     if (!eff) return;
     eff->transform().SetLocalScale(glm::vec3(kPerfectEffScale));
     DisposePerfectEff();
+    TimeManager::Remove(Callback::Of(this, &GameMainWindow::DisposePerfectEff), true);  // the one before's
     auto holder = std::make_unique<engine::ui::GGraph>();
     holder->name = "perfectEff";
     holder->SetTouchable(false);
@@ -200,7 +203,10 @@ void GameMainWindow::ShowGameStartWheelEff(int grade) {
     const GameControl* race = GameControl::inst();
     WheelPlayer* wheel = race ? race->_wheel : nullptr;
     if (!assets || !assets->perfectWheelEff || !wheel || !wheel->_rankingName) return;
-    if (wheelEff_) engine::Object::Destroy(wheelEff_);
+    // One effect at a time: the one before goes with its timers.
+    DestroyWheelEff();
+    TimeManager::Remove(Callback::Of(this, &GameMainWindow::StopWheelEff), true);
+    TimeManager::Remove(Callback::Of(this, &GameMainWindow::DestroyWheelEff), true);
     engine::GameObject* eff = engine::Object::Instantiate(assets->perfectWheelEff, &wheel->_rankingName->transform());
     if (!eff) return;
     eff->transform().SetLocalPosition(glm::vec3(0.0f));

@@ -7,6 +7,7 @@
 // or FiverLevelDownAnim to make it ready for the next race.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Ref.h"
 #include "game/framework/OcclusionFullWinExtend.h"
@@ -77,7 +78,7 @@ public:
     SpeedUpgrades& upgrades() { return upgrades_; }
     const RaceBoard& board() const { return board_; }
     ChargeBar& chargeBar() { return chargeBar_; }
-    // The key slot position (UI root coordinates) the next key flies to.
+    // The key slot the next key flies to, in the window content's coordinates.
     engine::ui::Vec2 GetKeyMovePos() const;
     // The stage the strip's step for level `level` goes to: (level - 1) mod 5.
     static int StripStage(int level);

@@ -146,6 +146,8 @@ void SpeedUpgrades::UpdateButton(Kind kind) {
     } else {
         if (kind != Kind::OffLine) SetLabel(button, GameText::BTN_LEVEL_MAX());
         SetLevelPage(button, kMaxPage);
+        // Nothing is left to buy: no arrow (it stayed from the level bought last).
+        if (button->bg && button->bg->levelUp) button->bg->levelUp->SetVisible(false);
     }
     if (kind == Kind::OffLine) {
         const float perHour = RacingWheelModel::inst().OffLineCoinPerHour(level(kind));

@@ -84,6 +84,8 @@ public:
     // no usable piece list): no wheels exist and nothing races. raceError() says why.
     bool raceReady() const { return raceReady_; }
     const std::string& raceError() const { return raceError_; }
+    // The wheels of this build or replay have had their start signal.
+    bool raceStarted() const { return raceStarted_; }
 
     // --- Operations ----------------------------------------------------------------------
     // Tears the race down and builds the profile's current level; the next sky follows.

@@ -1,11 +1,21 @@
 // The race window around a race: it opens armed when preloading ends, the needle's angle at
-// the tap gives the start grade, a tap while racing does nothing, the restart button resets
-// the race and arms the gauge again (not during the final acceleration), and the gauge's
-// hide timer after a start leaves a gauge re-armed by a restart alone.
+// the tap gives the start grade (and the wheel its start effect), a tap while racing does
+// nothing, the restart button resets the race and arms the gauge again (not during the final
+// acceleration), the gauge's hide timer after a start leaves a gauge re-armed by a restart
+// alone; the first-show rules of the upgrade and skin buttons, the start hint, the buttons
+// that open other windows, and the tuning panel's level change.
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/effects/Animator.h"
 #include "engine/ui/GTextField.h"
+#include "game/rewards/ToolsModel.h"
+#include "game/ui/generated/UIBtn.h"
 #include "game/ui/generated/UIBtn4.h"
+#include "game/ui/generated/UIBtnSetting.h"
+#include "game/ui/generated/UIBtnSkin.h"
+#include "game/wheels/WheelPlayer.h"
 #include "tests/game/hud/HudFixture.h"
 
 namespace game::test {
@@ -32,6 +42,29 @@ TEST_F(GameMainWindowTest, OpensArmedOnTheStartPageWithTheLevel) {
     EXPECT_TRUE(startGrades.empty()) << "nothing starts before a tap";
 }
 
+TEST_F(GameMainWindowTest, AStartFromElsewhereShowsTheRaceAndDisarmsTheGauge) {
+    for (bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "the window opens while the race runs" : "the start comes while it is open");
+        Message::Send(MsgType::RACING_WHEEL_GAME_START, 1);  // a script's start step
+        if (reopen) {
+            WindowManager::Close(WindowId::RACING_WHEEL);
+            RunFor(0.1);
+            WindowManager::Open(WindowId::RACING_WHEEL);
+        }
+        RunFor(0.3);
+        EXPECT_EQ(Page(), 1);
+        EXPECT_FALSE(Window()->acceleratorShow());
+        EXPECT_FALSE(Swinging());
+        TapStart();
+        EXPECT_EQ(startGrades.size(), 1u) << "a tap does not start it again";
+        RunFor(1.0);
+        EXPECT_FALSE(GaugeShown());
+        Window()->OnClickClose();
+        Frame();
+        startGrades.clear();
+    }
+}
+
 TEST_F(GameMainWindowTest, TheNeedleAtTheTapGivesTheStartGrade) {
     struct Case {
         float degrees;
@@ -55,6 +88,8 @@ TEST_F(GameMainWindowTest, TheNeedleAtTheTapGivesTheStartGrade) {
         Window()->OnClickClose();
         Frame();
     }
+    RunFor(GameMainWindow::kPerfectEffSeconds + 0.1);
+    EXPECT_FALSE(PerfectEffectShown()) << "the perfect effect goes after three seconds";
 }
 
 TEST_F(GameMainWindowTest, ASecondTapDuringARaceDoesNothingAndARestartArmsTheGaugeAgain) {
@@ -96,6 +131,105 @@ TEST_F(GameMainWindowTest, TheRestartButtonIsIgnoredDuringTheFinalAcceleration) 
     EXPECT_FALSE(Window()->acceleratorShow());
     EXPECT_FALSE(Race().onPass) << "the race goes on";
     Race().onSpeed = false;
+}
+
+TEST_F(GameMainWindowTest, TheStartEffectStaysOnTheWheelForItsGradesTime) {
+    const std::vector<float>& times = RacingWheelModel::inst().gameStartWheelEffTime;
+    for (int grade : {0, 2}) {
+        SCOPED_TRACE(grade);
+        const float delay = times.at(static_cast<std::size_t>(grade));
+        ASSERT_GT(delay, 0.0f);
+        engine::Transform& tag = Race()._wheel->_rankingName->transform();
+        const std::size_t before = tag.childCount();
+        TapWithNeedleAt(grade == 0 ? 60.0f : -60.0f);
+        ASSERT_EQ(tag.childCount(), before + 1) << "the effect is on the wheel's name tag";
+        engine::GameObject& eff = tag.GetChild(before)->gameObject();
+        engine::Animator* animator = eff.GetComponentInChildren<engine::Animator>(true);
+        RunFor(delay * 0.5);
+        if (animator) EXPECT_FALSE(animator->GetBool("stop"));
+        RunFor(delay * 0.5 + 0.05);
+        if (animator) EXPECT_TRUE(animator->GetBool("stop")) << "told to stop after the grade's time";
+        RunFor(2.1);
+        EXPECT_EQ(tag.childCount(), before) << "and gone two seconds later";
+        Window()->OnClickClose();
+        Frame();
+    }
+}
+
+TEST_F(GameMainWindowTest, TheUpgradeButtonsFirstShowWhenTheCoinsReachTheFirstPrice) {
+    const int price = RacingWheelModel::inst().ADD_SPEED_COIN.at(0);
+    const auto shown = [] {
+        return Main()->btnAddSpeed->visible() && Main()->btnSpeed->visible() && Main()->btnoffLine->visible();
+    };
+    const auto hidden = [] {
+        return !Main()->btnAddSpeed->visible() && !Main()->btnSpeed->visible() && !Main()->btnoffLine->visible();
+    };
+    EXPECT_TRUE(hidden()) << "a new player has no coins";
+    SetGold(price - 1);
+    Window()->GameInit();
+    EXPECT_TRUE(hidden());
+    EXPECT_EQ(engine::Prefs::GetInt(GameMainWindow::kFirstBtnShowKey, 0), 0);
+    SetGold(price);
+    Window()->GameInit();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(engine::Prefs::GetInt(GameMainWindow::kFirstBtnShowKey, -1), 1);
+    SetGold(0);
+    Window()->GameInit();
+    EXPECT_TRUE(shown()) << "once shown they stay";
+}
+
+TEST_F(GameMainWindowTest, TheSkinButtonFirstShowsWithASecondSkin) {
+    EXPECT_FALSE(Main()->btnSkin->visible());
+    ToolsModel& tools = ToolsModel::inst();
+    ASSERT_EQ(tools.toolNumber(), 1);
+    ASSERT_GE(tools.GetNoToolsData().size(), 1u);
+    tools.SaveTools(tools.GetNoToolsData().front());
+    Window()->GameInit();
+    EXPECT_TRUE(Main()->btnSkin->visible());
+    EXPECT_EQ(engine::Prefs::GetInt(GameMainWindow::kFirstSkinShowKey, -1), 1);
+
+    warnings.clear();
+    Tap(Main()->btnSkin);
+    // The skins window is not part of the game yet: asking for it is logged.
+    EXPECT_TRUE(Warned("@WindowManager unregister RACING_WHEEL_SKIN"));
+}
+
+TEST_F(GameMainWindowTest, TheStartHintGoesTheCheckAfterTheOneThatPassesLevelNine) {
+    engine::ui::GTextField* hint = Main()->txtStartClick;
+    EXPECT_TRUE(hint->visible());
+    engine::Prefs::SetInt(CharModel::kLevelKey, 9);
+    Window()->GameInit();
+    EXPECT_TRUE(hint->visible());
+    EXPECT_EQ(engine::Prefs::GetInt(GameMainWindow::kOnClickStartKey, 0), 0);
+    engine::Prefs::SetInt(CharModel::kLevelKey, 10);
+    Window()->GameInit();
+    EXPECT_EQ(engine::Prefs::GetInt(GameMainWindow::kOnClickStartKey, 0), 1);
+    EXPECT_TRUE(hint->visible()) << "stored, still shown this once";
+    Window()->GameInit();
+    EXPECT_FALSE(hint->visible());
+    engine::Prefs::SetInt(CharModel::kLevelKey, 1);
+    Window()->GameInit();
+    EXPECT_FALSE(hint->visible()) << "for good";
+}
+
+TEST_F(GameMainWindowTest, TheSettingsButtonOpensTheSettingsWindow) {
+    Tap(Main()->btnSet);
+    RunFor(0.1);
+    EXPECT_TRUE(WindowManager::IsOpened(WindowId::SETTING));
+}
+
+TEST_F(GameMainWindowTest, TheTuningPanelsLevelChangeBuildsTheStoredLevel) {
+    engine::Prefs::SetInt(CharModel::kLevelKey, 3);
+    TapStart();
+    Window()->OnClickChangdLevel();
+    EXPECT_EQ(Race()._levelNumber, 3);
+    EXPECT_EQ(Window()->levelNumber(), 3);
+    EXPECT_EQ(Main()->textLevelNum->text(), "Level 3");
+    EXPECT_TRUE(Window()->acceleratorShow());
+    EXPECT_EQ(Page(), 0);
+    RunFor(0.2);
+    TapStart();
+    EXPECT_EQ(startGrades.size(), 2u) << "the new race starts from the window";
 }
 
 }  // namespace

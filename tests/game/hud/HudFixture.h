@@ -58,6 +58,8 @@ protected:
     virtual void BeforeStart() {}
 
     void Frame() { game_->Frame(); }
+    // Stores `level` as the profile's and builds its race.
+    void BuildLevel(int level) { game_->BuildLevel(level); }
     void RunFor(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) Frame();
     }

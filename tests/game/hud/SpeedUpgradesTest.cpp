@@ -79,6 +79,22 @@ TEST_F(SpeedUpgradesTest, BeforeAnyPurchaseTheButtonsReadLevelZeroAndTheFirstPri
     }
 }
 
+TEST_F(SpeedUpgradesTest, TheArrowFollowsTheCoinsOnEveryRefreshAndBouncesATenthOfASecondLater) {
+    const Upgrade& u = kUpgrades[0];
+    engine::ui::Transition* bounce = u.button()->bg->levelUp->t0;
+    SetGold(Upgrades().price(u.kind));
+    Message::Send(MsgType::VESKOR_TOOL_CHANGE, 0);  // the skins window closing refreshes them
+    EXPECT_TRUE(Arrow(u));
+    EXPECT_FALSE(bounce->playing());
+    RunFor(0.15);
+    EXPECT_TRUE(bounce->playing());
+    RunFor(2.0);
+    EXPECT_TRUE(bounce->playing()) << "it loops";
+    SetGold(0);
+    Window()->GameInit();
+    EXPECT_FALSE(Arrow(u));
+}
+
 TEST_F(SpeedUpgradesTest, ExactlyThePriceBuysTheLevelAndLeavesNoCoins) {
     for (const Upgrade& u : kUpgrades) {
         SCOPED_TRACE(u.name);
@@ -119,13 +135,15 @@ TEST_F(SpeedUpgradesTest, TheLastLevelShowsMaxAndFurtherClicksDoNothing) {
         SCOPED_TRACE(u.name);
         const int cap = Upgrades().cap(u.kind);
         engine::Prefs::SetInt(u.key, cap - 1);
-        Reopen();
         SetGold(CharModel::kMaxAddGold);
+        Reopen();
+        EXPECT_TRUE(Arrow(u)) << "the last level is affordable";
         Tap(u.button());
         EXPECT_EQ(Upgrades().level(u.kind), cap);
         EXPECT_EQ(LevelPage(u), 1);
         EXPECT_EQ(u.button()->level->selectedIndex(), 1);
         if (u.kind != Kind::OffLine) EXPECT_EQ(Label(u), GameText::BTN_LEVEL_MAX());
+        EXPECT_FALSE(Arrow(u)) << "nothing left to buy";
         const int gold = CharModel::inst().gold();
         Tap(u.button());
         EXPECT_EQ(CharModel::inst().gold(), gold);
@@ -156,13 +174,26 @@ TEST_F(SpeedUpgradesTest, AStoredLevelAboveTheCapShowsTheCapAndIsLogged) {
     EXPECT_FLOAT_EQ(model.GetSpeedUp(-1), model.maxSpeed + model.addMaxSpeedM * (model.maxSpeedLevel + 3));
 }
 
-TEST_F(SpeedUpgradesTest, BuyingTopSpeedRaisesThePlayersSpeedCapAtOnce) {
+TEST_F(SpeedUpgradesTest, BuyingRaisesThePlayersWheelAtOnce) {
     const RacingWheelModel& model = RacingWheelModel::inst();
     ASSERT_NE(Race()._wheel, nullptr);
-    EXPECT_FLOAT_EQ(Race()._wheel->_speedUp, model.GetSpeedUp(0));
-    SetGold(Upgrades().price(Kind::MaxSpeed));
-    Tap(Main()->btnSpeed);
-    EXPECT_FLOAT_EQ(Race()._wheel->_speedUp, model.GetSpeedUp(1));
+    struct Case {
+        const Upgrade& upgrade;
+        float (*value)(const WheelPlayer&);
+        float before, after;
+    };
+    const Case cases[] = {
+        {kUpgrades[0], [](const WheelPlayer& w) { return w._initSpeed; }, model.GetInitSpeed(0), model.GetInitSpeed(1)},
+        {kUpgrades[1], [](const WheelPlayer& w) { return w._speedUp; }, model.GetSpeedUp(0), model.GetSpeedUp(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upgrade.name);
+        ASSERT_NE(c.before, c.after);
+        EXPECT_FLOAT_EQ(c.value(*Race()._wheel), c.before);
+        SetGold(Upgrades().price(c.upgrade.kind));
+        Tap(c.upgrade.button());
+        EXPECT_FLOAT_EQ(c.value(*Race()._wheel), c.after) << "without waiting for the next race";
+    }
 }
 
 TEST_F(SpeedUpgradesTest, TheOfflineLevelFollowsTopSpeedAndABoughtOneSurvivesARestart) {

@@ -240,6 +240,24 @@ TEST_F(WheelsTest, TheStartSignalStartsEveryWheelAndResetsThePickupCount) {
     }
 }
 
+TEST_F(WheelsTest, OnlyTheFirstStartSignalOfASetOfWheelsCounts) {
+    GameControl& gc = Race();
+    Message::Send(MsgType::RACING_WHEEL_GAME_START, 2);
+    const float started = gc.raceStartTime;
+    Step(5);
+    gc.aerateGet = 2;
+    Message::Send(MsgType::RACING_WHEEL_GAME_START, 0);  // a second one: a tap and a script's start
+    EXPECT_EQ(gc.aerateGet, 2) << "the race under way keeps its pickups";
+    EXPECT_FLOAT_EQ(gc.raceStartTime, started);
+
+    gc.GameClose();  // a replay brings new wheels, which wait for their own start
+    Step(2);
+    Message::Send(MsgType::RACING_WHEEL_GAME_START, 1);
+    EXPECT_EQ(gc.aerateGet, 0);
+    EXPECT_FLOAT_EQ(gc.raceStartTime, engine::Time::time());
+    for (WheelControl* w : gc._lstAllGamePlayer) EXPECT_FALSE(w->onAcc);
+}
+
 TEST_F(WheelsTest, TheSameSeedDrawsTheSameOpponents) {
     engine::Random::InitState(11);
     const std::vector<std::string> first = Draws(Race());
