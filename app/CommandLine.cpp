@@ -48,10 +48,9 @@ session::SessionDescription DescribeSession(const RunOptions& options, bool wind
     d.country = options.country;
     d.autoplay = options.autoplay;
     // Seconds from the player's stop to the next race's rebuild: the result window's moment,
-    // longer in a window so that one sees where the wheel stopped. Until the race window
-    // exists, a tap in a window starts a waiting race when no bot is the finger.
-    d.raceFlow = bot::RaceFlow::Settings{.rebuildDelay = window ? 2.0 : 1.0,
-                                         .startOnTap = window && options.autoplay == bot::AutoplayPolicy::Off};
+    // longer in a window so that one sees where the wheel stopped. The race starts from the
+    // race window: the player's tap on its play area, or the bot's.
+    d.raceFlow = bot::RaceFlow::Settings{.rebuildDelay = window ? 2.0 : 1.0};
     d.tracePath = options.tracePath;
     d.traceKinds = options.traceKinds.empty() ? DefaultTraceKinds() : options.traceKinds;
     d.frameDt = options.frameDt;

@@ -55,7 +55,7 @@ void RaceLevel(benchmark::State& state, session::HeadlessGame& game, int level) 
     for (auto _ : state) {
         state.PauseTiming();
         game.BuildLevel(level);
-        bot::RaceFlow flow({.rebuildDelay = 1e9, .startOnTap = false});
+        bot::RaceFlow flow({.rebuildDelay = 1e9});
         bot::Autoplay player(bot::AutoplayPolicy::Smart, 1, game.input(), flow);
         const double start = engine::Time::realtimeSinceStartupAsDouble();
         state.ResumeTiming();

@@ -3,6 +3,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/framework/CharModel.h"
 #include "game/race/GameControl.h"
+#include "game/session/bot/RaceWindowHand.h"
 
 namespace session {
 namespace {
@@ -39,6 +40,8 @@ void HeadlessGame::Frame() { session_.Frame(); }
 void HeadlessGame::BuildLevel(int level) {
     engine::Prefs::SetInt(game::CharModel::kLevelKey, level);
     control().NextLevel();
+    // The race window gets ready for it as after a lost race: its gauge is armed again.
+    bot::ReadyRaceWindow(false);
     Frame();
 }
 

@@ -42,8 +42,9 @@ public:
 
     // One frame of kFrameDt.
     void Frame();
-    // Stores `level` in the profile, rebuilds the race for it (GameControl::NextLevel) and
-    // runs the frame that frees the old race.
+    // Stores `level` in the profile, rebuilds the race for it (GameControl::NextLevel),
+    // readies the race window (its gauge armed, as after a lost race) and runs the frame that
+    // frees the old race.
     void BuildLevel(int level);
 
 private:

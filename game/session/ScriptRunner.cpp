@@ -9,11 +9,9 @@
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/ScriptedInput.h"
-#include "game/framework/Message.h"
-#include "game/race/GameControl.h"
-#include "game/race/RacingWheelModel.h"
 #include "game/services/LocalSdk.h"
 #include "game/services/ThirdSDK.h"
+#include "game/session/RaceRestart.h"
 #include "game/session/RunLimits.h"
 #include "game/session/UiTarget.h"
 
@@ -23,21 +21,6 @@ namespace {
 // Frames land on multiples of the frame time; a wait that ends within this of a frame ends
 // at that frame rather than one later because of rounding.
 constexpr double kTimeSlack = 1e-6;
-
-// The race window's restart button: refused while the player's final acceleration runs;
-// otherwise every element hears the reset, the same track is replayed with new wheels
-// waiting for the start signal, and the camera's speed lines go out.
-std::string Retry() {
-    game::GameControl* gc = game::GameControl::inst();
-    if (!gc) return "no race to restart (the scene has no race controller)";
-    if (gc->onSpeed) return "refused while the final acceleration runs";
-    game::Message::Send(game::MsgType::RACING_WHEEL_GAME_RESET);
-    gc->GameClose();
-    for (const auto& effect : game::RacingWheelModel::inst().lstSpeedEff) {
-        if (effect) effect->SetActive(false);
-    }
-    return {};
-}
 
 // A jump of the wall clock, refused when it would leave the span the game can count in
 // (the stored quit time and the reward dates are whole UTC seconds).
@@ -132,7 +115,7 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::Quit: engine_.QueueQuit(); break;
         case Op::AdvanceClock: return AdvanceClock(step.seconds);
         case Op::Start: flow_.RequestStart(step.grade); break;
-        case Op::Retry: return Retry();
+        case Op::Retry: return RestartRace();
         case Op::SdkEvent: return RaiseSdkEvent(step.sdkEvent);
         case Op::Tap:
         case Op::Click: {

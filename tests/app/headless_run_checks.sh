@@ -4,6 +4,7 @@
 set -uo pipefail
 rollgame="$1"
 case_name="$2"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -283,17 +284,28 @@ same_seed_same_race)
     ;;
 three_races)
     # --races 3: the run ends after the third race_end; each race after a win is the next
-    # level, after a loss the same one; the coins add up.
+    # level, after a loss the same one; the coins add up: each race pays its slot, and each
+    # upgrade the smart bot buys between races costs its level's price, stored with it.
     expect_exit 0 --headless --autoplay smart --races 3 --seed 2 --trace - --trace-kinds race_end,prefs,run
-    python3 - "$work/out" <<'PY' || exit 1
+    python3 - "$work/out" "$root/data/cfg/RacingWheelModelData.json" <<'PY' || exit 1
 import json, sys
 entries = [json.loads(l) for l in open(sys.argv[1])]
+tuning = json.load(open(sys.argv[2]))
+prices = {"RACING_WHEEL_ADD_SPEED_LEVEL": tuning["GoldAddSpeed"], "RACING_WHEEL_MAX_SPEED_LEVEL": tuning["GoldAddMaxSpeed"]}
 ends = [e for e in entries if e["kind"] == "race_end"]
 assert len(ends) == 3, ends
 for a, b in zip(ends, ends[1:]):
     assert b["level"] == a["level"] + (1 if a["rank"] == 0 else 0), (a, b)
+expected, bought = 0, 0
+for e in entries:
+    if e["kind"] == "race_end":
+        expected += e["coins"]
+    elif e["kind"] == "prefs" and e["key"] in prices:
+        expected -= prices[e["key"]][e["value"] - 1]
+        bought += 1
 gold = [e["value"] for e in entries if e["kind"] == "prefs" and e["key"] == "gold"]
-assert gold[-1] == sum(e["coins"] for e in ends), (gold, ends)
+assert gold[-1] == expected, (gold, ends)
+assert bought > 0, "the smart bot buys an upgrade once its coins cover one"
 last = entries[-1]
 assert last["kind"] == "run" and last["status"] == 0, last
 assert last["t"] - ends[-1]["t"] < 0.1, "the run goes on after the third race"
@@ -424,6 +436,65 @@ PY
     echo '[{"do": "start", "grade": 3}]' > "$work/bad.json"
     expect_exit 1 --headless --script "$work/bad.json"
     grep -q 'bad.json: step 1: "grade" of "start" must be 0, 1 or 2' "$work/err" || fail "bad grade not named: $(cat "$work/err")"
+    ;;
+race_window_start)
+    # The race starts from the race window: a tap on its play area reads the swinging needle
+    # (armed when the window opens, swinging -80..80 degrees from 0.1 s on, 0.7 s each way),
+    # and the start signal carries its grade. One row: seconds from the window's opening to
+    # the tap | the grade (early: the slow start; half-way up: 1; near the top: perfect).
+    while IFS='|' read -r delay grade; do
+        [ -n "$delay" ] || continue
+        cat > "$work/start.json" <<JSON
+[{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": $delay},
+ {"do": "tap", "target": "GameMain/clickRandom"},
+ {"wait_for": "msg:RACING_WHEEL_GAME_START", "timeout": 1}]
+JSON
+        expect_exit 0 --headless --script "$work/start.json" --trace - --trace-kinds msg,window
+        python3 - "$work/out" "$delay" "$grade" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+delay, grade = float(sys.argv[2]), int(sys.argv[3])
+opened = [e for e in entries if e["kind"] == "window" and e["op"] == "open" and e["id"] == "RACING_WHEEL"]
+starts = [e for e in entries if e["kind"] == "msg" and e["type"] == "RACING_WHEEL_GAME_START"]
+assert len(opened) == 1 and len(starts) == 1, (opened, starts)
+assert starts[0]["payload"] == grade, f"a tap {delay} s after the window opened gave grade {starts[0]['payload']}, not {grade}"
+assert starts[0]["t"] - opened[0]["t"] < delay + 0.1, (opened, starts)
+PY
+    done <<'TABLE'
+0.15|2
+0.45|1
+0.8|0
+TABLE
+    ;;
+race_window_upgrade)
+    # A whole race through the race window: a perfect start from the gauge, a race to the
+    # stop, then, once the window is ready again, an acceleration upgrade bought with its
+    # button: the coins fall by the first price and the level is stored with them.
+    cat > "$work/race.json" <<'JSON'
+[{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 0.8},
+ {"do": "tap", "target": "GameMain/clickRandom"}, {"wait": 0.3}, {"do": "press"},
+ {"wait_for": "race_end", "timeout": 120}, {"do": "release"}, {"wait": 1.5},
+ {"do": "tap", "target": "GameMain/btnAddSpeed"}, {"wait": 0.2}]
+JSON
+    expect_exit 0 --headless --seed 4 --script "$work/race.json" --trace - --trace-kinds msg,race_end,prefs
+    python3 - "$work/out" "$root/data/cfg/RacingWheelModelData.json" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+price = json.load(open(sys.argv[2]))["GoldAddSpeed"][0]
+starts = [e for e in entries if e["kind"] == "msg" and e["type"] == "RACING_WHEEL_GAME_START"]
+assert [s["payload"] for s in starts] == [0], starts
+ends = [e for e in entries if e["kind"] == "race_end"]
+assert len(ends) == 1, ends
+coins = ends[0]["coins"]
+assert coins >= price, f"the race paid {coins}, less than the upgrade's {price}: pick another seed"
+prefs = [e for e in entries if e["kind"] == "prefs" and e["t"] >= ends[0]["t"]]
+gold = [e["value"] for e in prefs if e["key"] == "gold"]
+assert gold == [coins, coins - price], gold
+level = [e["value"] for e in prefs if e["key"] == "RACING_WHEEL_ADD_SPEED_LEVEL"]
+assert level == [1], level
+won = [e["value"] for e in prefs if e["key"] == "RACING_WHEEL_LEVEL_NUMBER"]
+assert won == ([2] if ends[0]["rank"] == 0 else []), (won, ends)
+PY
     ;;
 readme_script)
     # The README's own example of a script that races, taken from the README as written: its

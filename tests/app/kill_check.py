@@ -1,27 +1,33 @@
 #!/usr/bin/env python3
-"""A race's payment survives a killed game whole or not at all.
+"""A race's payment and an upgrade purchase survive a killed game whole or not at all.
 
-Usage: kill_check.py ROLLGAME [--kills N] [--seed S]
+Usage: kill_check.py ROLLGAME [--kills N] [--seed S] [--data DIR]
 
 Runs `rollgame --headless --autoplay smart` again and again on one user data folder and
-kills it with SIGKILL at moments around race ends: as soon as the race_end entry is read,
-a few hundred microseconds later, right after the payment's first stored-settings entry,
-or somewhere in the race. After each kill it reopens the database and checks every stored
-payment key against the trace the game wrote before it died:
+kills it with SIGKILL at moments around race ends and upgrade purchases (the smart bot buys
+the cheaper of acceleration and top speed between races, with the race window's buttons):
+as soon as the race_end entry is read, a few hundred microseconds later, right after the
+payment's first stored-settings entry, right after a purchase's first stored-settings
+entry, somewhere in the pause between races where the purchases are made, or somewhere
+in the race. After each kill it reopens the database and checks every stored key of the
+profile's coins, level and upgrades against the trace the game wrote before it died:
 
 - the database passes SQLite's integrity check and nothing was moved aside;
-- its values are those of the profile after some number k of races, all keys the same k
-  (never the coins of a race without its level-up, or the other way round);
-- k is the number of races whose payment the trace reports (the game writes a "prefs"
-  entry once a write is committed), or one more when the last race_end was written but
-  its payment entries were not: never fewer, so a reported payment is never lost.
+- its values are those of the profile after the events the trace reports (race payments
+  and purchases, each applied whole: never the coins of a race without its level-up, nor a
+  purchase's price without its level or the other way round; the game writes a "prefs"
+  entry once a write is committed), or after one event more that was committed but not yet
+  reported: the last race whose race_end was written but not its payment, or one purchase
+  (its price from the tuning file) -- never fewer, so a reported payment or purchase is
+  never lost, and never one more of anything the game did not do.
 
 The sign-in reward of the settings window (100 coins, paid once per installation) gets kills
 of its own around the first sign-in: its coins and the mark that they were given are stored
 together or not at all.
 
 A payment is one row of PAYMENTS: the stored key, its value on a fresh profile, and how a
-race's race_end entry changes it. Whatever a race stores when it ends gets a row here.
+race's race_end entry changes it. Whatever a race stores when it ends gets a row here; an
+upgrade is one row of UPGRADES: its stored level key and its price list in the tuning file.
 """
 import argparse
 import os
@@ -42,12 +48,32 @@ PAYMENTS = [
 ]
 PAYMENT_KEYS = {key for key, _, _ in PAYMENTS}
 
-MOMENTS = ["at_race_end", "just_after_race_end", "after_first_payment_entry", "in_the_race"]
+# (stored level key, price list in cfg/RacingWheelModelData.json, cap key there)
+UPGRADES = [
+    ("RACING_WHEEL_ADD_SPEED_LEVEL", "GoldAddSpeed", "addSpeedLevel"),
+    ("RACING_WHEEL_MAX_SPEED_LEVEL", "GoldAddMaxSpeed", "maxSpeedLevet"),
+]
+UPGRADE_KEYS = {key for key, _, _ in UPGRADES}
+# Every stored key checked, in the order of a state tuple.
+KEYS = [key for key, _, _ in PAYMENTS] + [key for key, _, _ in UPGRADES]
+DEFAULTS = tuple(default for _, default, _ in PAYMENTS) + tuple(0 for _ in UPGRADES)
+GOLD = KEYS.index("gold")
+
+MOMENTS = ["at_race_end", "just_after_race_end", "after_first_payment_entry", "after_first_purchase_entry",
+           "between_races", "in_the_race"]
 
 
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
     sys.exit(1)
+
+
+def read_prices(data_dir):
+    """{upgrade level key: its prices, one per level below the cap} from the tuning file."""
+    path = os.path.join(data_dir, "cfg", "RacingWheelModelData.json")
+    with open(path) as f:
+        tuning = json.load(f)
+    return {key: tuning[prices][:tuning[cap]] for key, prices, cap in UPGRADES}
 
 
 def has_prefs_table(con):
@@ -57,18 +83,18 @@ def has_prefs_table(con):
 
 
 def stored_state(db_path):
-    """The payment keys' values in the database (defaults for absent keys), after checks."""
+    """The checked keys' values in the database (defaults for absent keys), after checks."""
     if not os.path.exists(db_path):
-        return tuple(default for _, default, _ in PAYMENTS)
+        return DEFAULTS
     con = sqlite3.connect(db_path)
     try:
         integrity = con.execute("PRAGMA integrity_check").fetchall()
         if integrity != [("ok",)]:
             fail(f"{db_path} fails the integrity check: {integrity}")
         if not has_prefs_table(con):
-            return tuple(default for _, default, _ in PAYMENTS)
+            return DEFAULTS  # killed after the file was made, before its table was
         values = []
-        for key, default, _ in PAYMENTS:
+        for key, default in zip(KEYS, DEFAULTS):
             row = con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
             values.append(default if row is None else row[0])
         return tuple(values)
@@ -77,7 +103,21 @@ def stored_state(db_path):
 
 
 def after(state, race):
-    return tuple(pay(value, race) for value, (_, _, pay) in zip(state, PAYMENTS))
+    """The state after a race's payment."""
+    paid = tuple(pay(value, race) for value, (_, _, pay) in zip(state, PAYMENTS))
+    return paid + state[len(PAYMENTS):]
+
+
+def bought(state, key, prices):
+    """The state after buying the next level of upgrade `key`, or None when it is at its cap."""
+    index = KEYS.index(key)
+    level = state[index]
+    if level >= len(prices[key]):
+        return None
+    out = list(state)
+    out[index] = level + 1
+    out[GOLD] -= prices[key][level]
+    return tuple(out)
 
 
 class Run:
@@ -156,33 +196,91 @@ def kill_once(rollgame, data_dir, seed, moment, rng):
         if entry["kind"] == "prefs" and entry.get("key") in PAYMENT_KEYS and seen >= races_to_see \
                 and moment == "after_first_payment_entry":
             break
+        if entry["kind"] == "prefs" and entry.get("key") in UPGRADE_KEYS and seen >= races_to_see - 1 \
+                and moment == "after_first_purchase_entry":
+            break
+        if entry["kind"] == "race_end" and moment == "between_races":
+            # The pause after a race (a simulated second, a few milliseconds here) holds the
+            # rebuild and the purchases.
+            spin(rng.uniform(0.0, 0.03))
+            break
     run.kill()
     return run.entries
 
 
-def check(before, entries, stored, context):
-    """The stored state is that after the reported races, or one more if it was not reported."""
-    races = []  # [race_end entry, payment reported]
+def events_of(entries, start_gold):
+    """The trace's race ends and purchases in order: ["race", race_end entry, payment reported]
+    and ["buy", upgrade key or None while only its price is seen, price]. A purchase shows as an
+    upgrade level entry and a fall of the coins, stored together; either may be the one the
+    kill left in the trace."""
+    events = []
+    gold = start_gold
     for entry in entries:
         if entry["kind"] == "race_end":
-            races.append([entry, False])
-        elif entry["kind"] == "prefs" and entry.get("key") in PAYMENT_KEYS and races:
-            races[-1][1] = True
-    reported = sum(1 for _, paid in races if paid)
-    if any(not paid for _, paid in races[:-1]):
+            events.append(["race", entry, False])
+            continue
+        if entry["kind"] != "prefs":
+            continue
+        key = entry.get("key")
+        last = events[-1] if events else None
+        if key == "gold":
+            value = entry["value"]
+            if value < gold:
+                if last and last[0] == "buy" and last[2] is None:
+                    last[2] = gold - value
+                else:
+                    events.append(["buy", None, gold - value])
+            elif last and last[0] == "race":
+                last[2] = True
+            gold = value
+        elif key in PAYMENT_KEYS and last and last[0] == "race":
+            last[2] = True
+        elif key in UPGRADE_KEYS:
+            if last and last[0] == "buy" and last[1] is None:
+                last[1] = key
+            else:
+                events.append(["buy", key, None])
+    return events
+
+
+def check(before, entries, stored, context, prices):
+    """The stored state is that after the reported races and purchases, or after one more
+    that was committed but not reported (the last race's payment, or a purchase)."""
+    events = events_of(entries, before[GOLD])
+    races = [e for e in events if e[0] == "race"]
+    if any(not paid for _, _, paid in races[:-1]):
         fail(f"{context}: a race before the last one has no payment in the trace: {races}")
-    states = [before]
-    for race, _ in races:
-        states.append(after(states[-1], race))
-    allowed = {reported: states[reported]}
-    if len(races) > reported:
-        allowed[len(races)] = states[len(races)]
-    if stored not in allowed.values():
-        keys = [key for key, _, _ in PAYMENTS]
-        fail(f"{context}: stored {dict(zip(keys, stored))}, but after the {len(races)} race(s) in the trace "
-             f"({reported} reported paid) only {[dict(zip(keys, s)) for s in allowed.values()]} may be stored; "
-             f"states race by race: {states}")
-    return len(races) > reported
+    state = before
+    unreported_race = None
+    for kind, what, detail in events:
+        if kind == "race":
+            if detail:
+                state = after(state, what)
+            else:
+                unreported_race = what
+            continue
+        keys = [what] if what else [k for k in UPGRADE_KEYS if bought(state, k, prices) is not None
+                                   and state[GOLD] - bought(state, k, prices)[GOLD] == detail]
+        if not keys:
+            fail(f"{context}: the trace shows a purchase that no upgrade's price explains: {kind, what, detail}")
+        nxt = bought(state, keys[0], prices)
+        if nxt is None:
+            fail(f"{context}: the trace shows {keys[0]} bought past its last level")
+        if detail is not None and state[GOLD] - nxt[GOLD] != detail:
+            fail(f"{context}: {keys[0]} bought for {detail} coins where its price is {state[GOLD] - nxt[GOLD]}")
+        state = nxt
+    allowed = [state]
+    if unreported_race is not None:
+        allowed.append(after(state, unreported_race))
+    for key in sorted(UPGRADE_KEYS):
+        more = bought(state, key, prices)
+        if more is not None and more[GOLD] >= 0:
+            allowed.append(more)
+    if stored not in allowed:
+        fail(f"{context}: stored {dict(zip(KEYS, stored))}, but after the {len(races)} race(s) and "
+             f"{len(events) - len(races)} purchase(s) in the trace only {[dict(zip(KEYS, s)) for s in allowed]} "
+             f"may be stored; events: {events}")
+    return stored != state
 
 
 LOGIN_SCRIPT = [
@@ -224,11 +322,10 @@ def login_kill_once(rollgame, work, n, rng):
     try:
         if con.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
             fail(f"login kill {n + 1}: {db} fails the integrity check")
-        if has_prefs_table(con):
-            row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
-            gold, flag = row("gold"), row("lbLoginRwd")
-        else:
-            gold, flag = None, None
+        if not has_prefs_table(con):
+            return False  # killed after the file was made, before its table was
+        row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+        gold, flag = row("gold"), row("lbLoginRwd")
     finally:
         con.close()
     gold = 0 if gold is None else gold[0]
@@ -247,21 +344,26 @@ def main():
     parser.add_argument("rollgame")
     parser.add_argument("--kills", type=int, default=40)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--data", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"),
+                        help="the packaged data the game reads (for the upgrade prices)")
     args = parser.parse_args()
+    prices = read_prices(args.data)
     rng = random.Random(args.seed)
     with tempfile.TemporaryDirectory(prefix="roll-kill-") as work:
         data_dir = os.path.join(work, "user")
         db_path = os.path.join(data_dir, "prefs.db")
         counts = {moment: 0 for moment in MOMENTS}
         unreported = 0
+        purchases = 0
         for n in range(args.kills):
             moment = MOMENTS[n % len(MOMENTS)]
             counts[moment] += 1
             before = stored_state(db_path)
             entries = kill_once(args.rollgame, data_dir, args.seed * 1000 + n, moment, rng)
             stored = stored_state(db_path)
-            if check(before, entries, stored, f"kill {n + 1} ({moment})"):
+            if check(before, entries, stored, f"kill {n + 1} ({moment})", prices):
                 unreported += 1
+            purchases += sum(1 for e in entries if e["kind"] == "prefs" and e.get("key") in UPGRADE_KEYS)
             moved = [name for name in os.listdir(data_dir) if ".corrupt" in name]
             if moved:
                 fail(f"kill {n + 1} ({moment}): the database was moved aside: {moved}")
@@ -269,8 +371,10 @@ def main():
         paid = sum(login_kill_once(args.rollgame, work, n, rng) for n in range(login_kills))
         print(f"{login_kills} kills around the sign-in reward: coins and their mark stored together ({paid} paid)")
         final = stored_state(db_path)
-        print(f"{args.kills} kills {counts}: every payment whole; {unreported} killed between a race's end and "
-              f"its report; profile now {dict(zip([k for k, _, _ in PAYMENTS], final))}")
+        print(f"{args.kills} kills {counts}: every payment and purchase whole; {unreported} killed between a "
+              f"committed write and its report; {purchases} purchases seen; profile now {dict(zip(KEYS, final))}")
+        if purchases == 0:
+            fail("no upgrade was bought in any run: the purchases went unchecked")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ session::SessionDescription Describe(const RaceSetup& setup) {
         d.userDataDir = setup.dataDir;
     }
     // One race: the race flow pays it and never rebuilds.
-    d.raceFlow = bot::RaceFlow::Settings{.rebuildDelay = 1e9, .startOnTap = false};
+    d.raceFlow = bot::RaceFlow::Settings{.rebuildDelay = 1e9};
     d.frameDt = setup.frameDt;
     d.level = setup.level;
     d.raceWanted = true;

@@ -4,6 +4,7 @@
 
 #include "game/session/bot/RaceFlow.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/session/bot/RaceWindowHand.h"
 
 namespace racetools {
 namespace {
@@ -41,14 +42,10 @@ void PersonBot::BeforeFrame(double now) {
     if (flow_.waitingForStart()) {
         Act(false);
         wasRacing_ = false;
-        if (startAt_ < 0.0) startAt_ = now + random_.Range(traits_.startDelayMin, traits_.startDelayMax);
-        if (now + 1e-9 >= startAt_) {
-            bot::RaceFlow::SendStart(bot::RaceFlow::kTapGrade);
-            startAt_ = -1.0;
-        }
+        Start(now);
         return;
     }
-    startAt_ = -1.0;
+    readyAt_ = -1.0;
     if (!flow_.racing()) {
         // Between races the finger is off the screen.
         Act(false);
@@ -64,6 +61,31 @@ void PersonBot::BeforeFrame(double now) {
         hasty_ = false;
     }
     Act(hand_.Step(now, WantsBig(now)));
+}
+
+void PersonBot::Start(double now) {
+    const std::optional<bot::GaugeSight> gauge = bot::SeeGauge();
+    if (!gauge || !gauge->armed) {
+        readyAt_ = -1.0;
+        return;
+    }
+    if (readyAt_ < 0.0) {
+        readyAt_ = now + random_.Range(traits_.startDelayMin, traits_.startDelayMax);
+        impatient_ = random_.Range(0.0, 1.0) < traits_.impatientChance;
+        needleSeen_ = false;
+        tapAt_ = -1.0;
+    }
+    if (now + 1e-9 < readyAt_) return;
+    if (!impatient_ && tapAt_ < 0.0) {
+        // Watching: the needle rising through the middle is the cue.
+        const bool cue = needleSeen_ && lastNeedle_ < 0.0f && gauge->needle >= 0.0f;
+        needleSeen_ = true;
+        lastNeedle_ = gauge->needle;
+        if (!cue) return;
+        tapAt_ = now + random_.Range(traits_.startReactionMin, traits_.startReactionMax);
+    }
+    if (tapAt_ >= 0.0 && now + 1e-9 < tapAt_) return;
+    if (bot::TapStart(input_)) readyAt_ = -1.0;
 }
 
 bool PersonBot::WantsBig(double now) {

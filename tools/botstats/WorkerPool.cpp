@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -22,20 +25,25 @@ using TaskKey = std::tuple<std::string, int, int>;
 
 TaskKey KeyOf(const std::string& policy, int seed, int level) { return {policy, seed, level}; }
 
-}  // namespace
-
-std::vector<RaceTask> TasksOf(const std::vector<RaceTask>& tasks, int index, int count) {
-    std::vector<RaceTask> mine;
-    if (count < 1) return mine;
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-        if (static_cast<int>(i % static_cast<std::size_t>(count)) == index) mine.push_back(tasks[i]);
+// Result lines written so far to the workers' files, by kind.
+Progress Count(const std::vector<fs::path>& outs) {
+    Progress progress;
+    for (const fs::path& out : outs) {
+        std::ifstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("race ", 0) == 0) ++progress.races;
+            if (line.rfind("campaign ", 0) == 0) ++progress.campaignRaces;
+        }
     }
-    return mine;
+    return progress;
 }
 
-std::optional<std::vector<RaceRecord>> RunWorkers(const fs::path& program, const std::vector<std::string>& args,
-                                                  const std::vector<RaceTask>& tasks, int workers,
-                                                  std::string& problem) {
+}  // namespace
+
+std::optional<Gathered> RunWorkers(const fs::path& program, const std::vector<std::string>& args,
+                                   const std::vector<RaceTask>& tasks, const std::vector<CampaignTask>& campaigns,
+                                   int workers, std::string& problem, const ProgressHook& progress) {
     std::error_code ec;
     std::string pattern = (fs::temp_directory_path(ec) / "roll_botstats-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -63,44 +71,68 @@ std::optional<std::vector<RaceRecord>> RunWorkers(const fs::path& program, const
         pids.push_back(pid);
     }
     bool failed = !problem.empty();
-    for (std::size_t k = 0; k < pids.size(); ++k) {
-        int status = 0;
-        if (waitpid(pids[k], &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            if (problem.empty()) problem = fmt::format("worker {} failed (see its messages above)", k);
-            failed = true;
+    std::vector<bool> done(pids.size(), false);
+    auto lastShown = std::chrono::steady_clock::now();
+    while (std::find(done.begin(), done.end(), false) != done.end()) {
+        for (std::size_t k = 0; k < pids.size(); ++k) {
+            if (done[k]) continue;
+            int status = 0;
+            const pid_t ended = waitpid(pids[k], &status, WNOHANG);
+            if (ended == 0) continue;
+            done[k] = true;
+            if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                if (problem.empty()) problem = fmt::format("worker {} failed (see its messages above)", k);
+                failed = true;
+            }
+        }
+        if (std::find(done.begin(), done.end(), false) == done.end()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (progress && std::chrono::steady_clock::now() - lastShown >= std::chrono::seconds(1)) {
+            lastShown = std::chrono::steady_clock::now();
+            progress(Count(outs));
         }
     }
 
     std::map<TaskKey, RaceRecord> results;
+    std::map<TaskKey, CampaignRace> campaignRaces;  // (policy, seed, race)
     if (!failed) {
         for (const fs::path& out : outs) {
             std::ifstream in(out);
             std::string line;
-            while (std::getline(in, line)) {
-                const std::optional<RaceRecord> race = ParseRecord(line);
-                if (!race) {
+            while (std::getline(in, line) && !failed) {
+                if (const std::optional<RaceRecord> race = ParseRecord(line)) {
+                    results[KeyOf(race->policy, race->seed, race->level)] = *race;
+                } else if (const std::optional<CampaignRace> step = ParseCampaignRace(line)) {
+                    campaignRaces[KeyOf(step->policy, step->seed, step->race)] = *step;
+                } else {
                     problem = fmt::format("{}: unreadable result line '{}'", out.string(), line);
                     failed = true;
-                    break;
                 }
-                results[KeyOf(race->policy, race->seed, race->level)] = *race;
             }
         }
     }
     fs::remove_all(folder, ec);
     if (failed) return std::nullopt;
 
-    std::vector<RaceRecord> ordered;
-    ordered.reserve(tasks.size());
+    Gathered gathered;
+    gathered.races.reserve(tasks.size());
     for (const RaceTask& task : tasks) {
         auto it = results.find(KeyOf(task.policy, task.seed, task.level));
         if (it == results.end()) {
             problem = fmt::format("no result for policy {} seed {} level {}", task.policy, task.seed, task.level);
             return std::nullopt;
         }
-        ordered.push_back(it->second);
+        gathered.races.push_back(it->second);
     }
-    return ordered;
+    for (const CampaignTask& campaign : campaigns) {
+        for (auto it = campaignRaces.lower_bound(KeyOf(campaign.policy, campaign.seed, 0));
+             it != campaignRaces.end() && std::get<0>(it->first) == campaign.policy &&
+             std::get<1>(it->first) == campaign.seed;
+             ++it) {
+            gathered.campaign.push_back(it->second);
+        }
+    }
+    return gathered;
 }
 
 }  // namespace botstats

@@ -1,10 +1,14 @@
-// roll_botstats: races every policy x seed x level headless and writes the bot result
-// table (Markdown) that designers read before calling levels done. Races run in worker
-// processes side by side (--jobs), one race at a time in each. The report holds no date
-// or timing: the same data and options give the same file.
+// roll_botstats: races every policy x seed x level headless, plays a campaign per policy x
+// seed (one profile through the campaign levels in order, buying upgrades as the policy
+// does), and writes the bot result table (Markdown) that designers read before calling
+// levels done, with a picture of the campaign's win rate per band (PNG beside it). Races
+// run in worker processes side by side (--jobs), one race at a time in each; progress goes
+// to standard error. The report holds no date or timing: the same data and options give
+// the same file.
 //   roll_botstats --levels 1-50 --seeds 1-10 --policies none,hold,smart,random --out docs/bot-results.md
 // Exit status 0 when the report was written, 1 when a race could not be built or a worker
 // failed, 2 on bad arguments.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +21,9 @@
 #include "engine/core/Log.h"
 #include "tools/airecord/NumberList.h"
 #include "tools/botstats/BotStats.h"
+#include "tools/botstats/Campaign.h"
+#include "tools/botstats/CampaignPicture.h"
+#include "tools/botstats/CampaignReport.h"
 #include "tools/botstats/RaceRunner.h"
 #include "tools/botstats/WorkerPool.h"
 
@@ -29,6 +36,8 @@ constexpr const char* kDefaultSeeds = "1-10";
 constexpr const char* kDefaultPolicies = "none,hold,smart,random";
 constexpr double kDefaultMaxSeconds = 120.0;
 constexpr double kDefaultStallSeconds = 10.0;
+constexpr const char* kDefaultCampaignLevels = "1-50";
+constexpr int kDefaultRaceCap = 200;
 
 // `path` as the report names it: relative to the source tree when inside it.
 std::string Shown(const fs::path& path) {
@@ -40,10 +49,11 @@ std::string Shown(const fs::path& path) {
     return path.generic_string();
 }
 
-// Runs the given tasks here, one after another, appending result lines to `out` (a worker)
-// or collecting them.
-int RunHere(const std::vector<botstats::RaceTask>& tasks, const botstats::RunSettings& settings,
-            std::vector<botstats::RaceRecord>& results, std::ostream* out) {
+// Runs the given race tasks and campaigns here, one after another, appending result lines
+// to `out` (a worker) or collecting them.
+int RunHere(const std::vector<botstats::RaceTask>& tasks, const std::vector<botstats::CampaignTask>& campaigns,
+            const botstats::RunSettings& settings, const botstats::CampaignSettings& campaignSettings,
+            botstats::Gathered& results, std::ostream* out) {
     for (const botstats::RaceTask& task : tasks) {
         std::string problem;
         const auto race = botstats::RunRace(task, settings, problem);
@@ -53,9 +63,33 @@ int RunHere(const std::vector<botstats::RaceTask>& tasks, const botstats::RunSet
             return 1;
         }
         if (out) *out << botstats::FormatRecord(*race) << "\n" << std::flush;
-        results.push_back(*race);
+        results.races.push_back(*race);
+    }
+    for (const botstats::CampaignTask& campaign : campaigns) {
+        std::string problem;
+        const auto played = botstats::RunCampaign(campaign, campaignSettings, problem,
+                                                  [&](const botstats::CampaignRace& race) {
+                                                      if (out) *out << botstats::FormatCampaignRace(race) << "\n" << std::flush;
+                                                  });
+        if (!played) {
+            std::cerr << fmt::format("roll_botstats: campaign of policy {} seed {}: {}\n", campaign.policy,
+                                     campaign.seed, problem);
+            return 1;
+        }
+        if (!out) {
+            std::cerr << fmt::format("roll_botstats: campaign {} seed {}: {} races\n", campaign.policy, campaign.seed,
+                                     played->size());
+        }
+        results.campaign.insert(results.campaign.end(), played->begin(), played->end());
     }
     return 0;
+}
+
+// The picture's file for a report written to `out`: "bot-results.md" -> "bot-results-campaign.png".
+fs::path PictureBeside(const fs::path& out) {
+    fs::path picture = out;
+    picture.replace_filename(out.stem().string() + "-campaign.png");
+    return picture;
 }
 
 }  // namespace
@@ -70,6 +104,10 @@ int main(int argc, char** argv) {
     double maxSeconds = kDefaultMaxSeconds;
     double stallSeconds = kDefaultStallSeconds;
     int jobs = 2;
+    std::string campaignLevelsText = kDefaultCampaignLevels;
+    int raceCap = kDefaultRaceCap;
+    bool noCampaign = false;
+    std::string picture;
     botstats::WorkerPart part;
     std::string workerOut;
     cli.add_option("--data-root", dataRoot, "Packaged data folder (default: the build's data/)");
@@ -80,6 +118,13 @@ int main(int argc, char** argv) {
     cli.add_option("--max-seconds", maxSeconds, "Simulated seconds after which a race counts as not finished (default 120)");
     cli.add_option("--stall-seconds", stallSeconds,
                    "Seconds without progress after which a race counts as not finished, 0 never (default 10)");
+    cli.add_option("--campaign-levels", campaignLevelsText,
+                   "Levels the campaign plays in order, FIRST-LAST (default 1-50)");
+    cli.add_option("--race-cap", raceCap, "Races after which a campaign ends all the same (default 200)")
+        ->check(CLI::Range(1, 100000));
+    cli.add_flag("--no-campaign", noCampaign, "Only the races of single levels, no campaign");
+    cli.add_option("--picture", picture,
+                   "PNG of the campaign's win rate per band (default: beside --out, <name>-campaign.png)");
     cli.add_option("--jobs", jobs, "Worker processes racing side by side (default 2; 1 races in this process)")
         ->check(CLI::Range(1, 64));
     auto* index = cli.add_option("--worker-index", part.index)->group("");
@@ -114,9 +159,39 @@ int main(int argc, char** argv) {
         }
     }
 
+    const auto campaignLevels = racetools::ParseNumberList(campaignLevelsText, 1, 9999, problem);
+    if (!campaignLevels) {
+        std::cerr << "roll_botstats: --campaign-levels " << problem << "\n";
+        return 2;
+    }
+    const int firstLevel = campaignLevels->front();
+    const int lastLevel = campaignLevels->back();
+    if (static_cast<int>(campaignLevels->size()) != lastLevel - firstLevel + 1) {
+        std::cerr << "roll_botstats: --campaign-levels '" << campaignLevelsText
+                  << "': a campaign plays one run of levels in order, e.g. 1-50\n";
+        return 2;
+    }
+    std::vector<botstats::LevelBand> bands;
+    if (!noCampaign) {
+        const auto aiBands = botstats::ReadAiBands(dataRoot, problem);
+        if (!aiBands) {
+            std::cerr << "roll_botstats: " << problem << "\n";
+            return 1;
+        }
+        bands = botstats::BandsWithin(*aiBands, firstLevel, lastLevel);
+    }
+
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     const std::vector<botstats::RaceTask> tasks = botstats::AllTasks(*policies, *seeds, *levels);
+    const std::vector<botstats::CampaignTask> campaigns =
+        noCampaign ? std::vector<botstats::CampaignTask>{} : botstats::AllCampaigns(*policies, *seeds);
     const botstats::RunSettings settings{.dataRoot = dataRoot, .maxSeconds = maxSeconds, .stallSeconds = stallSeconds};
+    const botstats::CampaignSettings campaignSettings{.dataRoot = dataRoot,
+                                                      .firstLevel = firstLevel,
+                                                      .lastLevel = lastLevel,
+                                                      .raceCap = raceCap,
+                                                      .maxSeconds = maxSeconds,
+                                                      .stallSeconds = stallSeconds};
 
     if (index->count() > 0) {
         // A worker: its share of the tasks, results to its file.
@@ -125,20 +200,33 @@ int main(int argc, char** argv) {
             std::cerr << "roll_botstats: cannot write " << workerOut << "\n";
             return 1;
         }
-        std::vector<botstats::RaceRecord> results;
-        return RunHere(botstats::TasksOf(tasks, part.index, part.count), settings, results, &lines);
+        botstats::Gathered results;
+        return RunHere(botstats::TasksOf(tasks, part.index, part.count),
+                       botstats::TasksOf(campaigns, part.index, part.count), settings, campaignSettings, results,
+                       &lines);
     }
 
-    std::vector<botstats::RaceRecord> results;
-    if (jobs <= 1 || tasks.size() < 2) {
-        if (RunHere(tasks, settings, results, nullptr) != 0) return 1;
+    botstats::Gathered results;
+    const std::size_t units = tasks.size() + campaigns.size();
+    if (jobs <= 1 || units < 2) {
+        if (RunHere(tasks, campaigns, settings, campaignSettings, results, nullptr) != 0) return 1;
     } else {
-        const std::vector<std::string> args{"--data-root", dataRoot,     "--levels",      levelsText,
-                                            "--seeds",     seedsText,    "--policies",    policiesText,
-                                            "--max-seconds", fmt::format("{}", maxSeconds),
-                                            "--stall-seconds", fmt::format("{}", stallSeconds)};
-        const int workers = std::min<int>(jobs, static_cast<int>(tasks.size()));
-        auto gathered = botstats::RunWorkers("/proc/self/exe", args, tasks, workers, problem);
+        std::vector<std::string> args{"--data-root", dataRoot,     "--levels",      levelsText,
+                                      "--seeds",     seedsText,    "--policies",    policiesText,
+                                      "--max-seconds", fmt::format("{}", maxSeconds),
+                                      "--stall-seconds", fmt::format("{}", stallSeconds),
+                                      "--campaign-levels", campaignLevelsText,
+                                      "--race-cap", fmt::format("{}", raceCap)};
+        if (noCampaign) args.emplace_back("--no-campaign");
+        const int workers = std::min<int>(jobs, static_cast<int>(units));
+        auto lastShown = std::chrono::steady_clock::now();
+        const auto show = [&](const botstats::Progress& p) {
+            if (std::chrono::steady_clock::now() - lastShown < std::chrono::seconds(5)) return;
+            lastShown = std::chrono::steady_clock::now();
+            std::cerr << fmt::format("roll_botstats: {} of {} level races, {} campaign races so far\n", p.races,
+                                     tasks.size(), p.campaignRaces);
+        };
+        auto gathered = botstats::RunWorkers("/proc/self/exe", args, tasks, campaigns, workers, problem, show);
         if (!gathered) {
             std::cerr << "roll_botstats: " << problem << "\n";
             return 1;
@@ -151,9 +239,36 @@ int main(int argc, char** argv) {
                                  policiesText);
     if (maxSeconds != kDefaultMaxSeconds) header.command += fmt::format(" --max-seconds {}", maxSeconds);
     if (stallSeconds != kDefaultStallSeconds) header.command += fmt::format(" --stall-seconds {}", stallSeconds);
+    if (noCampaign) {
+        header.command += " --no-campaign";
+    } else {
+        if (campaignLevelsText != kDefaultCampaignLevels) header.command += " --campaign-levels " + campaignLevelsText;
+        if (raceCap != kDefaultRaceCap) header.command += fmt::format(" --race-cap {}", raceCap);
+    }
     if (fs::path(dataRoot) != fs::path(ROLL_DATA_DIR)) header.command += " --data-root " + Shown(dataRoot);
     header.command += " --out " + (out == "-" ? std::string("-") : Shown(out));
-    const std::string report = botstats::WriteReport(results, *policies, header);
+    if (!picture.empty()) header.command += " --picture " + Shown(picture);
+    const fs::path pictureFile = !picture.empty() ? fs::path(picture) : out == "-" ? fs::path() : PictureBeside(out);
+    std::string report = botstats::WriteReport(results.races, *policies, header);
+    if (!noCampaign) {
+        botstats::CampaignHeader campaignHeader{
+            .firstLevel = firstLevel, .lastLevel = lastLevel, .raceCap = raceCap, .picture = {}};
+        if (!pictureFile.empty() && out != "-") {
+            std::error_code ec;
+            const fs::path relative = fs::absolute(pictureFile, ec).lexically_relative(fs::absolute(out, ec).parent_path());
+            campaignHeader.picture = relative.generic_string();
+        }
+        report += botstats::WriteCampaignReport(results.campaign, *policies, bands, campaignHeader);
+        if (!pictureFile.empty()) {
+            const botstats::Picture drawn = botstats::DrawCampaign(botstats::RatesByBand(results.campaign, *policies, bands));
+            std::error_code ec;
+            if (pictureFile.has_parent_path()) fs::create_directories(pictureFile.parent_path(), ec);
+            if (!botstats::WritePng(drawn, pictureFile, problem)) {
+                std::cerr << "roll_botstats: " << problem << "\n";
+                return 1;
+            }
+        }
+    }
     if (out == "-") {
         std::cout << report;
     } else {
@@ -168,9 +283,20 @@ int main(int argc, char** argv) {
     }
     for (const std::string& policy : *policies) {
         const botstats::Summary s =
-            botstats::Summarise(results, [&](const botstats::RaceRecord& r) { return r.policy == policy; });
+            botstats::Summarise(results.races, [&](const botstats::RaceRecord& r) { return r.policy == policy; });
         std::cerr << fmt::format("roll_botstats: {}: {} of {} races won ({:.1f} %), mean slot {:.2f}\n", policy,
                                  s.wins, s.races, s.winRate() * 100.0, s.meanSlot());
+    }
+    if (!noCampaign) {
+        const botstats::BandRates rates = botstats::RatesByBand(results.campaign, *policies, bands);
+        for (std::size_t p = 0; p < rates.policies.size(); ++p) {
+            std::string line = fmt::format("roll_botstats: campaign {}:", rates.policies[p]);
+            for (std::size_t b = 0; b < bands.size(); ++b) {
+                const botstats::CampaignSummary& s = rates.summaries[p][b];
+                line += fmt::format(" {} {:.1f} % ({} races)", bands[b].Name(), s.winRate() * 100.0, s.races);
+            }
+            std::cerr << line << "\n";
+        }
     }
     return 0;
 }

@@ -225,8 +225,9 @@ def main():
     if args.ai_paths:
         run_tool([os.path.join(build, "tools/airecord/roll_airecord"), "--data-root", data, "--out", data])
     if args.bot_table:
+        # The per-level races and the campaigns take a while: up to 6 workers side by side.
         run_tool([os.path.join(build, "tools/botstats/roll_botstats"), "--data-root", data,
-                  "--out", os.path.join(ROOT, "docs", "bot-results.md")])
+                  "--jobs", str(min(6, os.cpu_count() or 1)), "--out", os.path.join(ROOT, "docs", "bot-results.md")])
     return 0
 
 

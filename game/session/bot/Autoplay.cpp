@@ -2,6 +2,8 @@
 
 #include "game/session/bot/RaceFlow.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/framework/CharModel.h"
+#include "game/session/bot/RaceWindowHand.h"
 
 namespace bot {
 
@@ -33,14 +35,12 @@ void Autoplay::BeforeFrame(double now) {
     if (flow_.waitingForStart()) {
         Set(false);
         wasRacing_ = false;
-        if (waitingSince_ < 0.0) waitingSince_ = now;
-        if (now + 1e-9 >= waitingSince_ + settings_.startDelay) {
-            RaceFlow::SendStart(RaceFlow::kTapGrade);
-            waitingSince_ = -1.0;
-        }
+        Start();
         return;
     }
-    waitingSince_ = -1.0;
+    needle_.Reset();
+    boughtWith_ = -1;
+    buyingDone_ = false;
     if (!flow_.racing()) {
         // Between races the finger is off the screen.
         Set(false);
@@ -48,7 +48,7 @@ void Autoplay::BeforeFrame(double now) {
         return;
     }
     if (!wasRacing_) {
-        // The race has just started (by this bot, a script or a tap): the start grows the
+        // The race has just started (by this bot's tap or a script): the start grows the
         // wheel, so a player sees a big wheel and acts from there.
         wasRacing_ = true;
         raceStart_ = now;
@@ -75,6 +75,34 @@ void Autoplay::BeforeFrame(double now) {
         case AutoplayPolicy::Smart: Set(reaction_.Push(now, SmartChoice(now))); break;
         case AutoplayPolicy::Random: Set(RandomWantsHeld(now)); break;
     }
+}
+
+void Autoplay::Start() {
+    const std::optional<GaugeSight> gauge = SeeGauge();
+    if (!gauge || !gauge->armed) {
+        needle_.Reset();
+        return;
+    }
+    if (policy_ == AutoplayPolicy::Smart) {
+        if (Buy()) return;
+        if (!needle_.See(gauge->needle)) return;
+    }
+    TapStart(input_);
+}
+
+bool Autoplay::Buy() {
+    if (buyingDone_) return false;
+    const int gold = game::CharModel::inst().gold();
+    const std::optional<Upgrade> choice = ThriftyChoice(gold, AccelerationNow(), TopSpeedNow());
+    // Nothing affordable, or the last tap bought nothing (the button not there or refused):
+    // on to the start.
+    if (!choice || gold == boughtWith_ || !TapUpgrade(*choice, input_)) {
+        buyingDone_ = true;
+        return false;
+    }
+    boughtWith_ = gold;
+    needle_.Reset();
+    return true;
 }
 
 bool Autoplay::SmartChoice(double now) {

@@ -1,10 +1,16 @@
 #pragma once
 // Autoplay: the harness bot. It plays the player's wheel through the engine's scripted input
-// source, pressing and releasing the primary pointer exactly as a finger would, and sends
-// the start signal when a race waits (start grade 1, what a tap gives). Policies:
-//   none   starts each race and lifts the finger of the start tap in the race's first
-//          frame (a press and release in one frame: the start grew the wheel, the lift
-//          shrinks it), then never touches the screen: the wheel rolls small all race;
+// source, pressing and releasing the primary pointer exactly as a finger would, and starts
+// each race as a player does, with a tap on the race window's play area while the start
+// gauge is armed (none, hold and random tap at once; smart waits for the needle to swing
+// into the perfect zone). Between races smart buys upgrades with the window's buttons, one
+// tap a frame, as a thrifty player would (UpgradeChoice: the cheaper of acceleration and top
+// speed while its coins cover one; never offline income); the others buy nothing. Without a
+// race window (a run of the race scene alone) it starts nothing: a script's start step does.
+// Policies, in the race:
+//   none   lifts the finger of the start tap in the race's first frame (a press and release
+//          in one frame: the start grew the wheel, the lift shrinks it), then never touches
+//          the screen: the wheel rolls small all race;
 //   hold   presses once the race runs and holds until the wheel stops;
 //   smart  looks at the road as a player does and reacts after a person's delay (SmartEyes
 //          sees, SmartJudge chooses): small when a "scene" obstacle is coming up on its
@@ -19,6 +25,7 @@
 #include "game/session/bot/AutoplayPolicy.h"
 #include "game/session/bot/BotRandom.h"
 #include "game/session/bot/DelayLine.h"
+#include "game/session/bot/NeedleWatch.h"
 #include "game/session/bot/SmartEyes.h"
 #include "game/session/bot/SmartJudge.h"
 
@@ -34,7 +41,6 @@ class Autoplay {
 public:
     struct Settings {
         double reactionDelay = 0.15;  // seconds from seeing to pressing or letting go
-        double startDelay = 0.5;      // seconds from a race waiting to the start tap
         SmartEyes::Settings eyes;     // smart: how far it looks, when the wheel counts as flying
         SmartChoices choices;         // smart: big or small where measuring decided
     };
@@ -50,6 +56,10 @@ public:
     bool holding() const { return held_; }
 
 private:
+    // While a race waits: buys and taps the start through the race window.
+    void Start();
+    // Smart's purchase between races: true when it tapped a button this frame.
+    bool Buy();
     void Set(bool held);
     bool SmartChoice(double now);
     bool RandomWantsHeld(double now);
@@ -63,8 +73,10 @@ private:
     DelayLine reaction_;
     bool held_ = false;
     bool wasRacing_ = false;
-    double waitingSince_ = -1.0;   // when the current race began to wait for its start
-    double raceStart_ = 0.0;       // when this bot sent the start signal
+    NeedleWatch needle_;           // smart: times the start tap
+    int boughtWith_ = -1;          // smart: coins held when it last tapped an upgrade; -1 none
+    bool buyingDone_ = false;      // smart: nothing more to buy before this race
+    double raceStart_ = 0.0;       // when the race started
     double nextToggle_ = 0.0;      // random: when it next presses or lets go
     bool randomHeld_ = false;
     bool noneLifted_ = false;      // none: the start tap's finger has been lifted this race

@@ -1,10 +1,10 @@
 #include "game/session/bot/RaceFlow.h"
 
-#include "engine/input/Input.h"
 #include "engine/storage/Prefs.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/Message.h"
 #include "game/race/GameControl.h"
+#include "game/session/bot/RaceWindowHand.h"
 
 namespace bot {
 namespace {
@@ -90,16 +90,17 @@ void RaceFlow::BeforeFrame(double now) {
     if (rebuildAt_ >= 0.0) {
         if (now + 1e-9 < rebuildAt_) return;
         rebuildAt_ = -1.0;
-        if (game::GameControl* gc = game::GameControl::inst()) gc->NextLevel();
+        if (game::GameControl* gc = game::GameControl::inst()) {
+            gc->NextLevel();
+            ReadyRaceWindow(last_.rank == 0);
+        }
         return;
     }
     if (heldGrade_ && waitingForStart()) {
         const int grade = *heldGrade_;
         heldGrade_.reset();
         SendStart(grade);
-        return;
     }
-    if (settings_.startOnTap && waitingForStart() && engine::Input::GetMouseButtonDown(0)) SendStart(kTapGrade);
 }
 
 }  // namespace bot

@@ -1,14 +1,16 @@
 #pragma once
-// RaceFlow: the plain path around races until the race and result windows exist. When the
-// player's wheel stops (the "race_end" trace entry, in that same frame) it pays the slot's
-// coins and, on a win, raises the profile's level, in one stored-settings transaction, as
-// the result window's plain option will; after a pause it
-// rebuilds the race for the profile's level (GameControl::NextLevel). It counts finished
-// races, tells whether a race is waiting for its start signal or running, and can start a
-// waiting race when the screen is tapped (window runs, where no race window gives the
-// signal yet). A start signal asked for while the race is still being built (before the race
-// scene's first frame, or between a finished race and its rebuild) is held and sent once that
-// race waits for it. Between frames only; does nothing while the scene has no race controller.
+// RaceFlow: the plain path around races until the result window exists. When the player's
+// wheel stops (the "race_end" trace entry, in that same frame) it pays the slot's coins and,
+// on a win, raises the profile's level, in one stored-settings transaction, as the result
+// window's plain option will; after a pause it rebuilds the race for the profile's level
+// (GameControl::NextLevel) and readies the race window for it as the result window will
+// (GameInit, then the level strip's step after a win), which arms the start gauge again.
+// Races start from the race window (a tap on its play area); a script's start step, for
+// races without the window (a run of the race scene alone), goes through RequestStart: a
+// start asked for while the race is still being built (before the race scene's first frame,
+// or between a finished race and its rebuild) is held and sent once that race waits for it.
+// It counts finished races and tells whether a race is waiting for its start signal or
+// running. Between frames only; does nothing while the scene has no race controller.
 #include <optional>
 #include <string>
 
@@ -29,18 +31,16 @@ class RaceFlow {
 public:
     struct Settings {
         double rebuildDelay = 1.0;  // seconds from the stop to the next level's rebuild
-        bool startOnTap = false;    // a pointer press while a race waits sends the start signal
     };
-
-    static constexpr int kTapGrade = 1;  // the start grade a tap gives (0 best .. 2)
 
     explicit RaceFlow(Settings settings);
     ~RaceFlow();
     RaceFlow(const RaceFlow&) = delete;
     RaceFlow& operator=(const RaceFlow&) = delete;
 
-    // Before each frame, at simulated time `now` (seconds since start): pays a race that
-    // ended in the last frame, rebuilds once the pause is over, starts a waiting race on a tap.
+    // Before each frame, at simulated time `now` (seconds since start): notes a race that
+    // ended in the last frame (paid when it ended), rebuilds once the pause is over and readies
+    // the race window, sends a held start once the race waits.
     void BeforeFrame(double now);
 
     // The race controller is there and could build its race (false: bad content, logged).
@@ -57,8 +57,6 @@ public:
     int racesFinished() const { return finished_; }
     const RaceResult& lastResult() const { return last_; }
 
-    // The start signal with start grade `grade`, as the race window sends it.
-    static void SendStart(int grade);
     // The start signal as a script asks for it: sent at once when a race is built and no
     // rebuild is pending; otherwise held, and sent by BeforeFrame once the race being built
     // waits for its start. A later request replaces a held one.
@@ -67,6 +65,8 @@ public:
     bool startHeld() const { return heldGrade_.has_value(); }
 
 private:
+    // The start signal with start grade `grade`, as the race window sends it.
+    static void SendStart(int grade);
     void Heard(const engine::TraceFields& fields);
     bool settled() const { return !endHeard_ && rebuildAt_ < 0.0; }
 

@@ -14,7 +14,7 @@ namespace {
 TEST(PersonBotAllocationTest, ThePersonLikeBotPlaysOverEveryTrackElementWithoutAllocating) {
     session::HeadlessGame game(ROLL_DATA_DIR, 3);
     ASSERT_EQ(game.problem(), "");
-    bot::RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
+    bot::RaceFlow flow({.rebuildDelay = 1.0});
     PersonBot person(3, game.input(), flow);
     const rolltest::BotElementRace race = rolltest::RaceEveryElement(game, flow, person);
     ASSERT_TRUE(race.racing);

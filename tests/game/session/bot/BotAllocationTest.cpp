@@ -1,5 +1,6 @@
-// The bot runs before every frame of every bot race: once the race runs it must look at the
-// road and press or release without touching the heap. A real race on the shipped data.
+// The bot runs before every frame of every bot race: while the race waits it watches the race
+// window's gauge and taps it, and once the race runs it looks at the road and presses or
+// releases, all without touching the heap. A real race on the shipped data.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST(BotAllocationTest, EachPolicyPlaysARunningRaceWithoutAllocating) {
     for (AutoplayPolicy policy : {AutoplayPolicy::Smart, AutoplayPolicy::Hold, AutoplayPolicy::Random}) {
         session::HeadlessGame game(ROLL_DATA_DIR, 5);
         ASSERT_EQ(game.problem(), "");
-        RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
+        RaceFlow flow({.rebuildDelay = 1.0});
         Autoplay player(policy, 5, game.input(), flow);
         auto frame = [&](bool count) {
             const double now = engine::Time::realtimeSinceStartupAsDouble();
@@ -30,9 +31,18 @@ TEST(BotAllocationTest, EachPolicyPlaysARunningRaceWithoutAllocating) {
             rolltest::SetAllocationCounting(false);
             game.Frame();
         };
-        // The bot starts the race after half a second; two seconds in, it is racing.
-        for (int f = 0; f < 90; ++f) frame(false);
+        // Watching the race window's gauge and tapping it to start takes no heap either; two
+        // seconds in, it is racing.
+        rolltest::ResetAllocationCount();
+        int waitingFrames = 0;
+        for (int f = 0; f < 90; ++f) {
+            const bool waiting = flow.waitingForStart();
+            waitingFrames += waiting ? 1 : 0;
+            frame(waiting);
+        }
         ASSERT_TRUE(flow.racing()) << AutoplayPolicyName(policy);
+        EXPECT_GT(waitingFrames, 0) << AutoplayPolicyName(policy);
+        EXPECT_EQ(rolltest::AllocationCount(), 0) << AutoplayPolicyName(policy) << ": before the start";
         rolltest::ResetAllocationCount();
         int racingFrames = 0;
         for (int f = 0; f < 270 && flow.racing(); ++f, ++racingFrames) frame(true);
@@ -44,7 +54,7 @@ TEST(BotAllocationTest, EachPolicyPlaysARunningRaceWithoutAllocating) {
 TEST(BotAllocationTest, TheSmartBotLooksAtEveryTrackElementWithoutAllocating) {
     session::HeadlessGame game(ROLL_DATA_DIR, 5);
     ASSERT_EQ(game.problem(), "");
-    RaceFlow flow({.rebuildDelay = 1.0, .startOnTap = false});
+    RaceFlow flow({.rebuildDelay = 1.0});
     Autoplay player(AutoplayPolicy::Smart, 5, game.input(), flow);
     const rolltest::BotElementRace race = rolltest::RaceEveryElement(game, flow, player);
     ASSERT_TRUE(race.racing);

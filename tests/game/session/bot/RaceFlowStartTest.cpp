@@ -18,7 +18,7 @@ session::SessionDescription ShortRace() {
     session::SessionDescription d;
     d.clock = {.simulated = true, .start = session::kFixedClockStart};
     d.userData = session::UserData::InMemory;
-    d.raceFlow = RaceFlow::Settings{.rebuildDelay = 0.5, .startOnTap = false};
+    d.raceFlow = RaceFlow::Settings{.rebuildDelay = 0.5};
     d.track = "Straight30,End";
     d.raceWanted = true;
     return d;
