@@ -146,9 +146,13 @@ TEST_F(GameMainWindowTest, TheStartEffectStaysOnTheWheelForItsGradesTime) {
         engine::GameObject& eff = tag.GetChild(before)->gameObject();
         engine::Animator* animator = eff.GetComponentInChildren<engine::Animator>(true);
         RunFor(delay * 0.5);
-        if (animator) EXPECT_FALSE(animator->GetBool("stop"));
+        if (animator) {
+            EXPECT_FALSE(animator->GetBool("stop"));
+        }
         RunFor(delay * 0.5 + 0.05);
-        if (animator) EXPECT_TRUE(animator->GetBool("stop")) << "told to stop after the grade's time";
+        if (animator) {
+            EXPECT_TRUE(animator->GetBool("stop")) << "told to stop after the grade's time";
+        }
         RunFor(2.1);
         EXPECT_EQ(tag.childCount(), before) << "and gone two seconds later";
         Window()->OnClickClose();

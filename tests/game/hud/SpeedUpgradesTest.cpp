@@ -110,7 +110,9 @@ TEST_F(SpeedUpgradesTest, ExactlyThePriceBuysTheLevelAndLeavesNoCoins) {
         EXPECT_EQ(engine::Prefs::GetInt(CharModel::kGoldKey, -1), 0);
         EXPECT_EQ(Upgrades().level(u.kind), before + 1);
         EXPECT_EQ(engine::Prefs::GetInt(u.key, -1), before + 1) << "stored at once";
-        if (u.kind != Kind::OffLine) EXPECT_EQ(Label(u), "LV.1");
+        if (u.kind != Kind::OffLine) {
+            EXPECT_EQ(Label(u), "LV.1");
+        }
         EXPECT_FALSE(Arrow(u)) << "nothing left to pay the next one";
     }
 }
@@ -142,7 +144,9 @@ TEST_F(SpeedUpgradesTest, TheLastLevelShowsMaxAndFurtherClicksDoNothing) {
         EXPECT_EQ(Upgrades().level(u.kind), cap);
         EXPECT_EQ(LevelPage(u), 1);
         EXPECT_EQ(u.button()->level->selectedIndex(), 1);
-        if (u.kind != Kind::OffLine) EXPECT_EQ(Label(u), GameText::BTN_LEVEL_MAX());
+        if (u.kind != Kind::OffLine) {
+            EXPECT_EQ(Label(u), GameText::BTN_LEVEL_MAX());
+        }
         EXPECT_FALSE(Arrow(u)) << "nothing left to buy";
         const int gold = CharModel::inst().gold();
         Tap(u.button());
