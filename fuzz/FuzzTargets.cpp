@@ -39,6 +39,7 @@
 #include "game/services/LocalNotifications.h"
 #include "game/services/ads/AdCfg.h"
 #include "game/services/ads/AdScheduler.h"
+#include "game/services/ads/LocalAdSettings.h"
 #include "game/services/LocalSdk.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
@@ -370,6 +371,23 @@ void RunAdCfg(std::span<const std::uint8_t> input) {
     engine::Prefs::DeleteAll();
 }
 
+// The local ad service's settings file in the user data folder, as a run reads it.
+void RunAdSettings(std::span<const std::uint8_t> input) {
+    const fs::path folder = World().root() / "fuzz-user";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    if (ec) Abort("cannot make " + folder.string());
+    World().Write(fs::path("fuzz-user") / game::LocalAdSettings::kFileName, input);
+    const game::LocalAdSettings settings = game::LocalAdSettings::Load(folder);
+    for (std::string_view network : {"admob", "unity", "facebook"}) {
+        const game::LocalAdNetworkSettings& n = settings.For(network);
+        if (!(n.fillRate >= 0.0 && n.fillRate <= 1.0) || !(n.latency >= 0.0) || !(n.showSeconds >= 0.0)) {
+            Abort("ad settings out of range were taken");
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
@@ -394,6 +412,7 @@ const std::vector<Target>& Targets() {
         {"sdk_script", {}, RunSdkScript},
         {"notification_file", {}, RunNotificationFile},
         {"ad_cfg", {"data/cfg/AdCfg.json"}, RunAdCfg},
+        {"ad_settings", {}, RunAdSettings},
     };
     return targets;
 }
