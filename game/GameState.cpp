@@ -19,6 +19,8 @@
 #include "game/rewards/ToolsModel.h"
 #include "game/services/NotificationCenter.h"
 #include "game/services/ThirdInit.h"
+#include "game/services/ads/ADTrader.h"
+#include "game/services/ads/AdAgent.h"
 #include "game/services/ThirdSDK.h"
 
 namespace game {
@@ -43,6 +45,8 @@ void ResetGameState() {
     WindowResource::SetPackageLoader(nullptr);
     AcceleratePlateCollider::ResetClassState();
     // The start-up's subscriptions go before the SDK layer whose threads answer them.
+    ADTrader::ResetInstance();
+    AdAgent::ResetInstance();
     ThirdInit::ResetInstance();
     ThirdSDK::ResetInstance();
 }
