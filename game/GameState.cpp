@@ -18,6 +18,10 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
 #include "game/services/NotificationCenter.h"
+#include "game/services/DiffConfig.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/RmtCfg.h"
+#include "game/services/RmtCfgDef.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdAgent.h"
@@ -48,6 +52,10 @@ void ResetGameState() {
     ADTrader::ResetInstance();
     AdAgent::ResetInstance();
     ThirdInit::ResetInstance();
+    RmtCfg::ResetInstance();
+    RemoteConfig::ResetInstance();
+    RmtCfgDef::Reset();
+    DiffConfig::Reset();
     ThirdSDK::ResetInstance();
 }
 
