@@ -13,6 +13,8 @@
 #include "game/framework/Message.h"
 #include "game/framework/TimeManager.h"
 #include "game/framework/TimeTool.h"
+#include "game/services/DiffConfig.h"
+#include "game/services/RmtCfg.h"
 #include "game/services/ThirdSDK.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdCfg.h"
@@ -42,6 +44,13 @@ AdAgent& AdAgent::inst() {
 }
 
 void AdAgent::ResetInstance() { Slot().reset(); }
+
+AdAgent::AdAgent() {
+    seams.remoteAdCfg = [] { return std::string(RmtCfg::inst().AdCfgJsonStr()); };
+    seams.loginClearAdCd = [] { return DiffConfig::loginClearAdCd; };
+    seams.needResetInsertCdAfterWatchFinishVideo = [] { return DiffConfig::needResetInsertCdAfterWatchFinishVideo; };
+    seams.showAwakeInsert = [] { return DiffConfig::showAwakeInsert; };
+}
 
 AdAgent::~AdAgent() { TimeManager::Remove(this); }
 

@@ -12,7 +12,8 @@
 namespace game {
 
 // What the ad layer reads from the remote configuration, the per-country flags and
-// analytics; empty ones read as "" / false / nothing.
+// analytics. An agent starts with the game's own (RmtCfg, DiffConfig); tests replace them.
+// Empty ones read as "" / false / nothing.
 struct AdAgentSeams {
     std::function<std::string()> remoteAdCfg;                        // the remote "Ad_Cfg_V6" text
     std::function<bool()> loginClearAdCd;                            // a new day clears the cooldowns
@@ -29,7 +30,7 @@ public:
     static AdAgent& inst();
     static void ResetInstance();
 
-    AdAgent() = default;
+    AdAgent();
     ~AdAgent();
     AdAgent(const AdAgent&) = delete;
     AdAgent& operator=(const AdAgent&) = delete;
