@@ -41,7 +41,7 @@ void ADTrader::SetService(std::unique_ptr<AdService> service) {
     // The scheduler refers to the service: the old one goes first.
     scheduler_.reset();
     service_ = service ? std::move(service)
-                       : std::make_unique<LocalAdService>(LocalAdSettings{}, ThirdSDK::inst().dispatcher(), &ADTrader::Now);
+                       : std::make_unique<LocalAdService>(localSettings_, ThirdSDK::inst().dispatcher(), &ADTrader::Now);
     scheduler_ = std::make_unique<AdScheduler>(*service_, &ADTrader::Now);
     service_->Attach([scheduler = scheduler_.get()](AdReport report) { scheduler->Handle(report); });
 }

@@ -4,9 +4,11 @@
 // service's reports (delivered on the main thread) to the scheduler.
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "game/services/ads/AdScheduler.h"
 #include "game/services/ads/AdService.h"
+#include "game/services/ads/LocalAdSettings.h"
 
 namespace game {
 
@@ -23,6 +25,8 @@ public:
     // Sets the ad service, with a new empty scheduler over it. Without one, the first use
     // makes a local service on the SDK layer's dispatcher with the default settings.
     void SetService(std::unique_ptr<AdService> service);
+    // Settings of the local service made when none is set ("ads.json" of the user data folder).
+    void SetLocalSettings(LocalAdSettings settings) { localSettings_ = std::move(settings); }
     AdService& service();
     AdScheduler& scheduler();
 
@@ -39,6 +43,7 @@ public:
     static double Now();
 
 private:
+    LocalAdSettings localSettings_;
     std::unique_ptr<AdService> service_;
     std::unique_ptr<AdScheduler> scheduler_;
 };
