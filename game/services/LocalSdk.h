@@ -9,7 +9,8 @@
 //   - FetchRemoteConfig: a successful fetch, with no published values;
 //   - RequestInstallReferrer: the referrer of an install from no campaign;
 //   - crash reports go to the session's crash log; notifications to LocalNotifications;
-//   - the country code is the device's.
+//   - the country code is the device's;
+//   - analytics events go to LocalAnalytics (the trace and analytics.jsonl).
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "game/services/LocalAnalytics.h"
 #include "game/services/LocalNotifications.h"
 #include "game/services/SdkBackend.h"
 
@@ -35,6 +37,7 @@ struct LocalSdkSettings {
     // Start makes the remote-configuration framework report ready by itself; off when a
     // script plays the platform and raises every event itself.
     bool answerStart = true;
+    std::uintmax_t analyticsMaxBytes = LocalAnalytics::kDefaultMaxBytes;  // analytics.jsonl's size limit
 };
 
 class LocalSdk : public SdkBackend {
@@ -72,6 +75,7 @@ public:
 
     const LocalSdkSettings& settings() const { return settings_; }
     LocalNotifications& notifications() { return notifications_; }
+    LocalAnalytics& analytics() { return analytics_; }
 
 private:
     void RunWorker();
@@ -79,6 +83,7 @@ private:
 
     LocalSdkSettings settings_;
     LocalNotifications notifications_;
+    LocalAnalytics analytics_;
     std::shared_ptr<engine::MainThreadDispatcher> dispatcher_;
     EventSink sink_;
 

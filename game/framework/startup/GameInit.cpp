@@ -15,6 +15,7 @@
 #include "game/framework/startup/GlobalData.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/AnalyticsStartup.h"
 #include "game/services/NotificationCenter.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
@@ -53,6 +54,7 @@ void GameInit::Awake() {
 
 void GameInit::Start() {
     if (inst_ != this) return;
+    InstallAnalyticsSeams(ThirdInit::inst().seams);
     ThirdInit::inst().Init(&gameObject());
     onDependencesOver_ = Message::Subscribe(MsgType::THIRD_DEPENDENCES_OVER, Listener::Of(this, [](GameInit*) {
         NotificationCenter::thirdDependencesOver = true;

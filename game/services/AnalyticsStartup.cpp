@@ -1,0 +1,33 @@
+#include "game/services/AnalyticsStartup.h"
+
+#include "game/services/GameAnalytics.h"
+#include "game/services/ThirdInit.h"
+
+namespace game {
+namespace {
+
+std::string Value(const SdkEvent& event, const std::string& key) {
+    const auto it = event.data.find(key);
+    return it == event.data.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+// No remote values yet: nothing is dropped.
+std::string RemoteIgnoreEvents() { return {}; }
+
+void InstallAnalyticsSeams(ThirdInitSeams& seams) {
+    seams.ignoreEvents = [] { return RemoteIgnoreEvents(); };
+    seams.forwardDeepLink = [](const std::string& link) { GameAnalytics::inst().SendFacebookDeepLinkUrl(link); };
+    seams.attribution = [](const SdkEvent& event) {
+        const std::string adNetwork = Value(event, "ad_network");
+        const std::string campaignName = Value(event, "campaign_name");
+        const std::string& utmSrc = ThirdInit::inst().referrer();
+        if (!adNetwork.empty() || !campaignName.empty()) {
+            GameAnalytics::inst().SendTenjinDeepLinkUrl(adNetwork, campaignName, utmSrc);
+        }
+        GameAnalytics::inst().SendTenjinInitEvent(utmSrc);
+    };
+}
+
+}  // namespace game
