@@ -16,6 +16,15 @@ namespace {
 
 constexpr std::string_view kTraceKind = "analytics";
 
+bool EndsWithNewline(const std::filesystem::path& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return true;
+    int last = '\n';
+    if (std::fseek(in, -1, SEEK_END) == 0) last = std::fgetc(in);
+    std::fclose(in);
+    return last == '\n';
+}
+
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path folder, std::string session, std::uintmax_t maxBytes)
@@ -42,6 +51,11 @@ bool LocalAnalytics::Open() {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     size_ = ec ? 0 : size;
+    if (size_ > 0 && !EndsWithNewline(path)) {
+        // A run killed in the middle of a line: the next event starts a line of its own.
+        std::fputc('\n', out_.get());
+        ++size_;
+    }
     return true;
 }
 

@@ -3,7 +3,8 @@
 // "analytics") and appended as one JSON line {"time", "name", "params", "session"} to
 // analytics.jsonl in the user data folder. When the next line would take the file past its
 // size limit, the file becomes analytics.1.jsonl (replacing an older one) and a new one is
-// begun, so the two never hold much more than twice the limit.
+// begun, so the two never hold much more than twice the limit. A line cut short by a killed
+// run is left as it is; the next event starts on a line of its own.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -80,6 +80,21 @@ TEST_F(LocalAnalyticsTest, TheFileIsMovedAsideBeforeItWouldPassItsLimitAndNothin
     EXPECT_LE(fs::file_size(current) + fs::file_size(older), 2 * limit);
 }
 
+TEST_F(LocalAnalyticsTest, ALineCutShortByAKilledRunDoesNotSwallowTheNextEvent) {
+    std::ofstream(dir_ / LocalAnalytics::kFileName) << R"({"time":1.0,"name":"login","params":{},"session":"s1"}
+{"time":2.0,"name":"game_st)";
+    {
+        LocalAnalytics analytics(dir_, "s2");
+        analytics.Record("Lotto", Json::object(), 3.0);
+    }
+    std::ifstream in(dir_ / LocalAnalytics::kFileName);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], R"({"time":2.0,"name":"game_st)");
+    EXPECT_EQ(lines[2], R"({"time":3.0,"name":"Lotto","params":{},"session":"s2"})");
+}
+
 TEST_F(LocalAnalyticsTest, ALineLongerThanTheLimitStillGoesIntoAFileOfItsOwn) {
     LocalAnalytics analytics(dir_, "s", 10);
     analytics.Record("first", Json::object(), 1.0);
