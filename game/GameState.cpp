@@ -19,6 +19,10 @@
 #include "game/rewards/ToolsModel.h"
 #include "game/services/GamePlayMonitor.h"
 #include "game/services/NotificationCenter.h"
+#include "game/services/DiffConfig.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/RmtCfg.h"
+#include "game/services/RmtCfgDef.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
 
@@ -46,6 +50,10 @@ void ResetGameState() {
     GamePlayMonitor::Reset();
     // The start-up's subscriptions go before the SDK layer whose threads answer them.
     ThirdInit::ResetInstance();
+    RmtCfg::ResetInstance();
+    RemoteConfig::ResetInstance();
+    RmtCfgDef::Reset();
+    DiffConfig::Reset();
     ThirdSDK::ResetInstance();
 }
 

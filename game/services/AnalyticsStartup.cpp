@@ -1,5 +1,7 @@
 #include "game/services/AnalyticsStartup.h"
 
+#include <string>
+
 #include "game/services/GameAnalytics.h"
 #include "game/services/ThirdInit.h"
 
@@ -13,11 +15,7 @@ std::string Value(const SdkEvent& event, const std::string& key) {
 
 }  // namespace
 
-// No remote values yet: nothing is dropped.
-std::string RemoteIgnoreEvents() { return {}; }
-
 void InstallAnalyticsSeams(ThirdInitSeams& seams) {
-    seams.ignoreEvents = [] { return RemoteIgnoreEvents(); };
     seams.forwardDeepLink = [](const std::string& link) { GameAnalytics::inst().SendFacebookDeepLinkUrl(link); };
     seams.attribution = [](const SdkEvent& event) {
         const std::string adNetwork = Value(event, "ad_network");

@@ -1,7 +1,10 @@
 // The analytics senders: every event's name and parameters in their order, the ad reports'
 // optional parameters, the race figures GamePlayMonitor carries from start to end, the
-// remote ignore list and the start-up's attribution and deep-link events.
+// ignore list from the remote values and the start-up's attribution and deep-link events.
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,11 +15,14 @@
 #include "game/services/AnalyticsStartup.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/GamePlayMonitor.h"
+#include "game/services/RemoteConfigSetup.h"
 #include "tests/game/services/SdkFixture.h"
+#include "tests/support/ScratchDir.h"
 
 namespace game::test {
 namespace {
 
+namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 // The events that reached the analytics service, as "name params".
@@ -158,20 +164,31 @@ TEST_F(AnalyticsTest, TheRaceEndCarriesTheStartFiguresAndTheTimeToThePlayersStop
                           }));
 }
 
-// The start-up as the game runs it, with the remote list of events to drop given here.
+// The start-up as the game runs it: the remote values and the analytics steps, with the
+// published values in a file of the test's.
 class StartupAnalyticsTest : public AnalyticsTest {
 protected:
-    void Start(std::string ignoreList) {
-        InstallAnalyticsSeams(ThirdInit::inst().seams);
-        ThirdInit::inst().seams.ignoreEvents = [list = std::move(ignoreList)] { return list; };
-        InitOnHost();
+    void TearDown() override {
+        AnalyticsTest::TearDown();
+        fs::remove_all(dir_);
     }
-    void Fetched(LocalSdk& sdk, bool ok) {
-        SdkEvent fetched;
-        fetched.kind = SdkEventKind::RemoteConfigFetched;
-        fetched.ok = ok;
-        sdk.Raise(fetched);
-        Frames(1);
+    LocalSdk& Start(const std::string& published = R"({"values": {}})") {
+        const fs::path file = dir_ / "remote_config.json";
+        std::ofstream(file) << published;
+        LocalSdkSettings settings = Settings(0.25, false);
+        settings.remoteConfigFile = file;
+        LocalSdk& sdk = UseLocalSdk(settings);
+        InstallRemoteConfig(ThirdInit::inst().seams);
+        InstallAnalyticsSeams(ThirdInit::inst().seams);
+        InitOnHost();
+        return sdk;
+    }
+    // The remote-configuration framework is ready; the fetch it starts has ended.
+    void Ready(LocalSdk& sdk) {
+        SdkEvent ready;
+        ready.kind = SdkEventKind::RemoteConfigReady;
+        sdk.Raise(ready);
+        Frames(45);
     }
     void SendSome() {
         GameAnalytics& a = GameAnalytics::inst();
@@ -185,25 +202,24 @@ protected:
         for (const std::string& line : lines) names.push_back(line.substr(0, line.find(' ')));
         return names;
     }
+
+    fs::path dir_ = rolltest::MakeScratchDir("roll-analytics-remote");
 };
 
-TEST_F(StartupAnalyticsTest, EventsOnTheRemoteIgnoreListReachNoServiceOnceAFetchSucceeded) {
-    LocalSdk& sdk = UseLocalSdk();
-    Start("game_end,Lotto");
+TEST_F(StartupAnalyticsTest, EventsOnTheRemoteIgnoreListReachNoServiceOnceTheFetchedValuesAreInForce) {
+    LocalSdk& sdk = Start(R"({"latency": 0.5, "values": {"Ignore_Event": "game_end,Lotto"}})");
     SendSome();
-    EXPECT_EQ(Names(Received()), (Lines{"game_end", "Lotto", "game_start", "GetSkin"})) << "before any fetch";
-    Fetched(sdk, false);
-    SendSome();
-    EXPECT_EQ(Names(Received()), (Lines{"game_end", "Lotto", "game_start", "GetSkin"})) << "after a failed fetch";
-    Fetched(sdk, true);
+    EXPECT_EQ(Names(Received()), (Lines{"game_end", "Lotto", "game_start", "GetSkin"})) << "before the fetch";
+    Ready(sdk);
     SendSome();
     EXPECT_EQ(Names(Received()), (Lines{"game_start", "GetSkin"}));
 }
 
-TEST_F(StartupAnalyticsTest, TheGameAsksRemoteConfigurationForTheIgnoreList) {
-    InstallAnalyticsSeams(ThirdInit::inst().seams);
-    ASSERT_TRUE(ThirdInit::inst().seams.ignoreEvents);
-    EXPECT_EQ(ThirdInit::inst().seams.ignoreEvents(), RemoteIgnoreEvents());
+TEST_F(StartupAnalyticsTest, AFetchThatFailsKeepsEveryEvent) {
+    LocalSdk& sdk = Start(R"({"answer": "failed", "values": {"Ignore_Event": "game_end,Lotto"}})");
+    Ready(sdk);
+    SendSome();
+    EXPECT_EQ(Names(Received()), (Lines{"game_end", "Lotto", "game_start", "GetSkin"}));
 }
 
 struct AttributionCase {
@@ -213,8 +229,7 @@ struct AttributionCase {
 };
 
 TEST_F(StartupAnalyticsTest, AttributionIsReportedWhenItNamesANetworkOrCampaignAndItsStartAlways) {
-    LocalSdk& sdk = UseLocalSdk();
-    Start("");
+    LocalSdk& sdk = Start();
     SdkEvent referrer;
     referrer.kind = SdkEventKind::Referrer;
     referrer.text = "utm_source=spring";
@@ -242,8 +257,7 @@ TEST_F(StartupAnalyticsTest, AttributionIsReportedWhenItNamesANetworkOrCampaignA
 }
 
 TEST_F(StartupAnalyticsTest, ADeepLinkHeldUntilRemoteConfigurationIsReadyIsReportedOnce) {
-    LocalSdk& sdk = UseLocalSdk();
-    Start("");
+    LocalSdk& sdk = Start();
     SdkEvent link;
     link.kind = SdkEventKind::DeepLink;
     link.text = "roll://from/fb";
