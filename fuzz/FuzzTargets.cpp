@@ -359,11 +359,11 @@ void RunAdCfg(std::span<const std::uint8_t> input) {
             now += 500.0;
             ads.Load(scene.code);
             for (const std::string& unit : std::exchange(service.loaded, {})) {
-                ads.Handle({game::AdReport::Kind::Loaded, unit});
+                ads.Handle({game::AdServiceReport::Kind::Loaded, unit});
             }
             ads.Show(scene.code, [](bool) {});
             for (const std::string& unit : std::exchange(service.shown, {})) {
-                ads.Handle({game::AdReport::Kind::Closed, unit, true});
+                ads.Handle({game::AdServiceReport::Kind::Closed, unit, true});
             }
             ads.Update();
         }

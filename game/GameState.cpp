@@ -17,6 +17,7 @@
 #include "game/track/AcceleratePlateCollider.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/GamePlayMonitor.h"
 #include "game/services/NotificationCenter.h"
 #include "game/services/DiffConfig.h"
 #include "game/services/RemoteConfig.h"
@@ -48,6 +49,7 @@ void ResetGameState() {
     WindowExtend::ResetClassDefaults();
     WindowResource::SetPackageLoader(nullptr);
     AcceleratePlateCollider::ResetClassState();
+    GamePlayMonitor::Reset();
     // The start-up's subscriptions go before the SDK layer whose threads answer them.
     ADTrader::ResetInstance();
     AdAgent::ResetInstance();

@@ -23,7 +23,10 @@ SdkEvent MakeEvent(SdkEventKind kind) {
 }  // namespace
 
 LocalSdk::LocalSdk(LocalSdkSettings settings)
-    : settings_(std::move(settings)), notifications_(settings_.userDataDir) {}
+    : settings_(std::move(settings)),
+      notifications_(settings_.userDataDir),
+      analytics_(settings_.userDataDir, LocalAnalytics::SessionAt(engine::WallClock::Now()),
+                 settings_.analyticsMaxBytes) {}
 
 LocalSdk::~LocalSdk() {
     {
@@ -39,11 +42,14 @@ void LocalSdk::Attach(std::shared_ptr<engine::MainThreadDispatcher> dispatcher, 
     sink_ = std::move(sink);
 }
 
-// The local analytics and attribution services need no set-up: events go to the trace.
+// The local analytics and attribution services need no set-up.
 void LocalSdk::ConfigureAnalytics(std::string_view) {}
 void LocalSdk::ConfigureAttribution(std::string_view, bool) {}
 void LocalSdk::SetAppActive() {}
-void LocalSdk::SendAnalyticsEvent(std::string_view, const nlohmann::ordered_json&) {}
+
+void LocalSdk::SendAnalyticsEvent(std::string_view name, const nlohmann::ordered_json& params) {
+    analytics_.Record(name, params, engine::WallClock::Now());
+}
 
 void LocalSdk::InitLocalNotification() { notifications_.Load(); }
 

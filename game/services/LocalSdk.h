@@ -10,7 +10,8 @@
 //     fetch is asked for and answered after the file's latency (or the services' own);
 //   - RequestInstallReferrer: the referrer of an install from no campaign;
 //   - crash reports go to the session's crash log; notifications to LocalNotifications;
-//   - the country code is the device's.
+//   - the country code is the device's;
+//   - analytics events go to LocalAnalytics (the trace and analytics.jsonl).
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <thread>
 
+#include "game/services/LocalAnalytics.h"
 #include "game/services/LocalNotifications.h"
 #include "game/services/RemoteValuesFile.h"
 #include "game/services/SdkBackend.h"
@@ -37,6 +39,7 @@ struct LocalSdkSettings {
     // Start makes the remote-configuration framework report ready by itself; off when a
     // script plays the platform and raises every event itself.
     bool answerStart = true;
+    std::uintmax_t analyticsMaxBytes = LocalAnalytics::kDefaultMaxBytes;  // analytics.jsonl's size limit
     // The published remote values (see RemoteValuesFile.h). Empty: remote_config.json in
     // the user data folder, and nothing published when that is absent.
     std::filesystem::path remoteConfigFile;
@@ -81,6 +84,7 @@ public:
 
     const LocalSdkSettings& settings() const { return settings_; }
     LocalNotifications& notifications() { return notifications_; }
+    LocalAnalytics& analytics() { return analytics_; }
 
 private:
     // The answer a fetch gets now, with its latency.
@@ -90,6 +94,7 @@ private:
 
     LocalSdkSettings settings_;
     LocalNotifications notifications_;
+    LocalAnalytics analytics_;
     std::shared_ptr<engine::MainThreadDispatcher> dispatcher_;
     EventSink sink_;
 

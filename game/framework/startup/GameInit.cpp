@@ -15,6 +15,7 @@
 #include "game/framework/startup/GlobalData.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/AnalyticsStartup.h"
 #include "game/services/DiffConfig.h"
 #include "game/services/NotificationCenter.h"
 #include "game/services/RemoteConfigSetup.h"
@@ -56,6 +57,7 @@ void GameInit::Awake() {
 void GameInit::Start() {
     if (inst_ != this) return;
     InstallRemoteConfig(ThirdInit::inst().seams);
+    InstallAnalyticsSeams(ThirdInit::inst().seams);
     ThirdInit::inst().Init(&gameObject());
     onDependencesOver_ = Message::Subscribe(MsgType::THIRD_DEPENDENCES_OVER, Listener::Of(this, [](GameInit*) {
         NotificationCenter::thirdDependencesOver = true;

@@ -43,7 +43,7 @@ void ADTrader::SetService(std::unique_ptr<AdService> service) {
     service_ = service ? std::move(service)
                        : std::make_unique<LocalAdService>(localSettings_, ThirdSDK::inst().dispatcher(), &ADTrader::Now);
     scheduler_ = std::make_unique<AdScheduler>(*service_, &ADTrader::Now);
-    service_->Attach([scheduler = scheduler_.get()](AdReport report) { scheduler->Handle(report); });
+    service_->Attach([scheduler = scheduler_.get()](AdServiceReport report) { scheduler->Handle(report); });
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/framework/TimeManager.h"
 #include "game/framework/TimeTool.h"
 #include "game/services/DiffConfig.h"
+#include "game/services/GameAnalytics.h"
 #include "game/services/RmtCfg.h"
 #include "game/services/ThirdSDK.h"
 #include "game/services/ads/ADTrader.h"
@@ -50,6 +51,25 @@ AdAgent::AdAgent() {
     seams.loginClearAdCd = [] { return DiffConfig::loginClearAdCd; };
     seams.needResetInsertCdAfterWatchFinishVideo = [] { return DiffConfig::needResetInsertCdAfterWatchFinishVideo; };
     seams.showAwakeInsert = [] { return DiffConfig::showAwakeInsert; };
+    seams.collectAdData = [](const AdServiceReport& r, std::string_view scene) {
+        const auto send = [&](std::string_view name) {
+            AdReport report;
+            report.strEvent = std::string(name);
+            report.unit = r.unit;
+            report.scene = std::string(scene);
+            GameAnalytics::inst().CollectAdData(report);
+        };
+        switch (r.kind) {
+            case AdServiceReport::Kind::Loaded: send(AdEventName::kLoaded); break;
+            case AdServiceReport::Kind::Failed: send(AdEventName::kLoadFail); break;
+            case AdServiceReport::Kind::Shown: send(AdEventName::kShow); break;
+            case AdServiceReport::Kind::Clicked: send(AdEventName::kClick); break;
+            case AdServiceReport::Kind::Closed:
+                send(AdEventName::kClose);
+                if (r.rewarded) send(AdEventName::kReward);
+                break;
+        }
+    };
 }
 
 AdAgent::~AdAgent() { TimeManager::Remove(this); }
@@ -70,7 +90,7 @@ void AdAgent::InitAd() {
     }
     AdScheduler& scheduler = ADTrader::inst().scheduler();
     scheduler.onVideoStateChange = [](bool available) { Message::Send(MsgType::AD_VIDEO_STATE_CHANGE, available); };
-    scheduler.onReport = [this](const AdReport& report, std::string_view scene) {
+    scheduler.onReport = [this](const AdServiceReport& report, std::string_view scene) {
         if (seams.collectAdData) seams.collectAdData(report, scene);
     };
     scheduler.Build(std::move(read.cfg));

@@ -19,7 +19,7 @@ struct AdAgentSeams {
     std::function<bool()> loginClearAdCd;                            // a new day clears the cooldowns
     std::function<bool()> needResetInsertCdAfterWatchFinishVideo;    // a watched video restarts them
     std::function<bool()> showAwakeInsert;                           // an interstitial on resume
-    std::function<void(const AdReport&, std::string_view scene)> collectAdData;  // analytics
+    std::function<void(const AdServiceReport&, std::string_view scene)> collectAdData;  // analytics
 };
 
 class AdAgent {

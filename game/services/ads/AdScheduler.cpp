@@ -12,13 +12,13 @@
 
 namespace game {
 
-std::string_view ReportName(AdReport::Kind kind) {
+std::string_view ReportName(AdServiceReport::Kind kind) {
     switch (kind) {
-        case AdReport::Kind::Loaded: return "loaded";
-        case AdReport::Kind::Failed: return "failed";
-        case AdReport::Kind::Shown: return "shown";
-        case AdReport::Kind::Clicked: return "clicked";
-        case AdReport::Kind::Closed: return "closed";
+        case AdServiceReport::Kind::Loaded: return "loaded";
+        case AdServiceReport::Kind::Failed: return "failed";
+        case AdServiceReport::Kind::Shown: return "shown";
+        case AdServiceReport::Kind::Clicked: return "clicked";
+        case AdServiceReport::Kind::Closed: return "closed";
     }
     return "?";
 }
@@ -269,7 +269,7 @@ void AdScheduler::FinishScene(Scene& scene, bool rewarded) {
     }
 }
 
-void AdScheduler::Handle(const AdReport& report) {
+void AdScheduler::Handle(const AdServiceReport& report) {
     const auto it = units_.find(report.unit);
     if (it == units_.end()) {
         engine::Log::Warnf("@AdScheduler report {} for unknown unit {}", ReportName(report.kind), report.unit);
@@ -282,14 +282,14 @@ void AdScheduler::Handle(const AdReport& report) {
     }
     if (onReport) onReport(report, scene ? std::string_view(scene->info.code) : std::string_view());
     switch (report.kind) {
-        case AdReport::Kind::Loaded:
-        case AdReport::Kind::Failed:
+        case AdServiceReport::Kind::Loaded:
+        case AdServiceReport::Kind::Failed:
             if (unit.state != UnitState::Loading) break;  // a late answer after an overtime retry
             if (running_ > 0) --running_;
             if (limit_ > kParallelLoads) --limit_;
-            unit.state = report.kind == AdReport::Kind::Loaded ? UnitState::Loaded : UnitState::Failed;
+            unit.state = report.kind == AdServiceReport::Kind::Loaded ? UnitState::Loaded : UnitState::Failed;
             TraceAd(ReportName(report.kind), "", "", unit.raw.code);
-            if (report.kind == AdReport::Kind::Loaded) {
+            if (report.kind == AdServiceReport::Kind::Loaded) {
                 for (auto& [code, group] : groups_) {
                     if (std::find(group->units.begin(), group->units.end(), &unit) != group->units.end()) {
                         group->inWaterfall = false;
@@ -300,9 +300,9 @@ void AdScheduler::Handle(const AdReport& report) {
             }
             StartWaiting();
             break;
-        case AdReport::Kind::Shown:
-        case AdReport::Kind::Clicked: TraceAd(ReportName(report.kind), scene ? scene->info.code : "", "", unit.raw.code); break;
-        case AdReport::Kind::Closed:
+        case AdServiceReport::Kind::Shown:
+        case AdServiceReport::Kind::Clicked: TraceAd(ReportName(report.kind), scene ? scene->info.code : "", "", unit.raw.code); break;
+        case AdServiceReport::Kind::Closed:
             if (!scene) break;
             if (engine::Trace::Wants("ad")) {
                 engine::Trace::Emit("ad", {{"op", "closed"},

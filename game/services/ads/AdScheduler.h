@@ -46,7 +46,7 @@ public:
     void ClearGroupsCD();
 
     // One report of the ad service, on the main thread.
-    void Handle(const AdReport& report);
+    void Handle(const AdServiceReport& report);
     // Once per frame: starts waiting loads (and grows the limit for hung ones).
     void Update();
 
@@ -54,7 +54,7 @@ public:
     bool VideoAvailable() const;
     std::function<void(bool)> onVideoStateChange;
     // Every report, for analytics.
-    std::function<void(const AdReport&, std::string_view scene)> onReport;
+    std::function<void(const AdServiceReport&, std::string_view scene)> onReport;
 
     // The stored show count of a scene and group ("AD_" + scene + "_" + group + "_ONLY").
     static std::string CountKey(std::string_view scene, std::string_view group);

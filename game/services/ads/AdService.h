@@ -12,18 +12,18 @@
 
 namespace game {
 
-struct AdReport {
+struct AdServiceReport {
     enum class Kind { Loaded, Failed, Shown, Clicked, Closed };
     Kind kind = Kind::Loaded;
     std::string unit;       // the unit's code in the configuration
     bool rewarded = false;  // Closed of a rewarded video: watched to the end
 };
 
-std::string_view ReportName(AdReport::Kind kind);
+std::string_view ReportName(AdServiceReport::Kind kind);
 
 class AdService {
 public:
-    using ReportSink = std::function<void(AdReport)>;
+    using ReportSink = std::function<void(AdServiceReport)>;
     virtual ~AdService() = default;
 
     // Where reports go; the sink may be called from any thread.

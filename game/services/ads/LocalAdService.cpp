@@ -66,7 +66,7 @@ void LocalAdService::LoadUnit(std::string_view unit, AD_CHANNEL channel, std::st
                                    {"placement", placementId}, {"kind", TypeName(kind)}, {"fills", filled}});
     }
     std::string code(unit);
-    Report({filled ? AdReport::Kind::Loaded : AdReport::Kind::Failed, code}, settings_.For(network).latency,
+    Report({filled ? AdServiceReport::Kind::Loaded : AdServiceReport::Kind::Failed, code}, settings_.For(network).latency,
            [code, filled](State& state) {
                if (filled) state.ready.insert(code);
                return true;
@@ -80,7 +80,7 @@ void LocalAdService::ShowUnit(std::string_view unit) {
     const std::string code(unit);
     if (it == units_.end() || !state_->ready.contains(unit)) {
         // Nothing loaded to show: closed at once, without a reward.
-        Report({AdReport::Kind::Closed, code, false}, 0.0);
+        Report({AdServiceReport::Kind::Closed, code, false}, 0.0);
         return;
     }
     if (const auto r = state_->ready.find(unit); r != state_->ready.end()) state_->ready.erase(r);
@@ -89,9 +89,9 @@ void LocalAdService::ShowUnit(std::string_view unit) {
     const std::string_view network = ChannelName(it->second.channel);
     const bool video = it->second.kind == AD_TYPE::reward_video;
     const bool rewarded = video && DecideReward(network);
-    Report({AdReport::Kind::Shown, code}, 0.0);
+    Report({AdServiceReport::Kind::Shown, code}, 0.0);
     // Left alone, the ad closes by itself after its time, watched to the end or not as set.
-    Report({AdReport::Kind::Closed, code, rewarded}, settings_.For(network).showSeconds, [code, serial](State& state) {
+    Report({AdServiceReport::Kind::Closed, code, rewarded}, settings_.For(network).showSeconds, [code, serial](State& state) {
         if (state.showing != code || state.serial != serial) return false;  // closed already
         state.showing.clear();
         return true;
@@ -103,11 +103,11 @@ void LocalAdService::Close(bool watchedToEnd) {
     const std::string code = std::exchange(state_->showing, {});
     const auto it = units_.find(code);
     const bool video = it != units_.end() && it->second.kind == AD_TYPE::reward_video;
-    Report({AdReport::Kind::Closed, code, video && watchedToEnd}, 0.0);
+    Report({AdServiceReport::Kind::Closed, code, video && watchedToEnd}, 0.0);
 }
 
 void LocalAdService::Click() {
-    if (!state_->showing.empty()) Report({AdReport::Kind::Clicked, state_->showing}, 0.0);
+    if (!state_->showing.empty()) Report({AdServiceReport::Kind::Clicked, state_->showing}, 0.0);
 }
 
 void LocalAdService::ForceNextLoad(std::string_view network, bool filled) {
@@ -116,7 +116,7 @@ void LocalAdService::ForceNextLoad(std::string_view network, bool filled) {
 
 void LocalAdService::ForceNextReward(bool rewarded) { forcedReward_ = rewarded; }
 
-void LocalAdService::Report(AdReport report, double delay, std::function<bool(State&)> apply) {
+void LocalAdService::Report(AdServiceReport report, double delay, std::function<bool(State&)> apply) {
     if (!dispatcher_) {
         engine::Log::Warnf("LocalAdService: no dispatcher for report {} of {}; dropped", ReportName(report.kind), report.unit);
         return;

@@ -71,7 +71,7 @@ private:
     bool DecideReward(std::string_view network);
     // Delivers `report` `delay` seconds from now; `apply` runs on the main thread first and
     // may drop it (false).
-    void Report(AdReport report, double delay, std::function<bool(State&)> apply = {});
+    void Report(AdServiceReport report, double delay, std::function<bool(State&)> apply = {});
     void Enqueue(std::function<void()> job);
     void RunWorker();
 

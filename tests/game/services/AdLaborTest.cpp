@@ -147,6 +147,25 @@ TEST_F(AdLaborTest, ANewDayClearsTheCooldownsAtStartWhereTheCountryHasTheFlag) {
     }
 }
 
+TEST_F(AdLaborTest, EveryReportOfTheAdServiceReachesAnalyticsWithItsSceneAndAWatchedVideoAReward) {
+    std::vector<std::string> events;
+    const int id = engine::Trace::AddListener(
+        [&](std::string_view, const engine::TraceFields& f) {
+            const std::string name = f["name"];
+            if (!name.starts_with("ad_")) return;
+            const auto scene = f["params"].find("scene");
+            events.push_back(name + (scene != f["params"].end() ? " " + scene->get<std::string>() : std::string()));
+        },
+        "analytics");
+    AdLabor::OnAppStartCheck();
+    Seconds(1.1);
+    AdLabor::ShowVideoAd("scn_video_common", [](bool) {});
+    Seconds(5.1);
+    engine::Trace::RemoveListener(id);
+    EXPECT_EQ(events, (Lines{"ad_loaded", "ad_loaded", "ad_show scn_video_common", "ad_close scn_video_common",
+                             "ad_reward scn_video_common"}));
+}
+
 TEST_F(AdLaborTest, AScenesNotConfiguredShowNothingAndCallNothing) {
     AdLabor::OnAppStartCheck();
     Seconds(1.1);

@@ -51,11 +51,11 @@ protected:
     }
     void Loaded(const std::string& unit) {
         service.ready.insert(unit);
-        ads.Handle({AdReport::Kind::Loaded, unit});
+        ads.Handle({AdServiceReport::Kind::Loaded, unit});
     }
-    void Failed(const std::string& unit) { ads.Handle({AdReport::Kind::Failed, unit}); }
+    void Failed(const std::string& unit) { ads.Handle({AdServiceReport::Kind::Failed, unit}); }
     void Closed(const std::string& unit, bool rewarded = false) {
-        ads.Handle({AdReport::Kind::Closed, unit, rewarded});
+        ads.Handle({AdServiceReport::Kind::Closed, unit, rewarded});
     }
     // Loads the scene and answers its first request as filled.
     void Fill(const char* scene) {
@@ -191,7 +191,7 @@ TEST_F(AdSchedulerTest, ACooldownOf60HoldsTheFirst120SecondsUnlessCleared) {
         now = 0;
         fresh.Load("a");
         service.ready.insert("ua");
-        fresh.Handle({AdReport::Kind::Loaded, "ua"});
+        fresh.Handle({AdServiceReport::Kind::Loaded, "ua"});
         if (c.clear) fresh.ClearGroupsCD();
         now = c.at;
         EXPECT_EQ(fresh.IsAvaiable("a"), c.available);
@@ -243,7 +243,7 @@ TEST_F(AdSchedulerTest, ADailyLimitGroupOfWeightThreeStopsBeingLoadedFirstAfterI
     restarted.Load("v");
     EXPECT_EQ(other.TakeLoads(), (Names{"up", "um"}));
     other.ready.insert("um");
-    restarted.Handle({AdReport::Kind::Loaded, "um"});
+    restarted.Handle({AdServiceReport::Kind::Loaded, "um"});
     restarted.Show("v", [](bool) {});
     EXPECT_EQ(engine::Prefs::GetInt("AD_v_p_ONLY"), 3) << "a show of the other group is not counted";
     EXPECT_FALSE(engine::Prefs::HasKey("AD_v_m_ONLY"));
@@ -271,8 +271,8 @@ TEST_F(AdSchedulerTest, ShowAnswersOnceWithTheRewardAndNeverForAnUnknownScene) {
         results.clear();
         Fill("v");
         ads.Show("v", record);
-        ads.Handle({AdReport::Kind::Shown, service.shows.back()});
-        ads.Handle({AdReport::Kind::Clicked, service.shows.back()});
+        ads.Handle({AdServiceReport::Kind::Shown, service.shows.back()});
+        ads.Handle({AdServiceReport::Kind::Clicked, service.shows.back()});
         EXPECT_TRUE(results.empty()) << "answered when the ad closes";
         Closed(service.shows.back(), c.rewarded);
         Closed(service.shows.back(), true);

@@ -19,7 +19,7 @@ class LocalAdServiceTest : public ::testing::Test {
 protected:
     void Start(LocalAdSettings settings = {}) {
         service = std::make_unique<LocalAdService>(std::move(settings), dispatcher, [this] { return now; });
-        service->Attach([this](AdReport r) {
+        service->Attach([this](AdServiceReport r) {
             reports.push_back(std::string(ReportName(r.kind)) + " " + r.unit + (r.rewarded ? " rewarded" : ""));
         });
     }
