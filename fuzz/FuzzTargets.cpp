@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,9 @@
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/ToolsModel.h"
 #include "game/services/LocalNotifications.h"
+#include "game/services/ads/AdCfg.h"
+#include "game/services/ads/AdScheduler.h"
+#include "game/services/ads/LocalAdSettings.h"
 #include "game/services/LocalSdk.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
@@ -327,6 +331,63 @@ void RunNotificationFile(std::span<const std::uint8_t> input) {
     again.Load();
 }
 
+// An ad service that fills every load at once; the scheduler then runs every scene of the
+// configuration through a load, a show and a close.
+class FillingAdService : public game::AdService {
+public:
+    void Attach(ReportSink) override {}
+    void InitNetwork(game::AD_CHANNEL, std::string_view) override {}
+    void LoadUnit(std::string_view unit, game::AD_CHANNEL, std::string_view, game::AD_TYPE) override { loaded.emplace_back(unit); }
+    bool IsReady(std::string_view) const override { return true; }
+    void ShowUnit(std::string_view unit) override { shown.emplace_back(unit); }
+    std::vector<std::string> loaded, shown;
+};
+
+// The ad configuration, as the packaged file (through the resource loader) and then as
+// the remote text, with a country variant applied, run through the scheduler.
+void RunAdCfg(std::span<const std::uint8_t> input) {
+    World().Write("cfg/AdCfg.json", input);
+    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+    for (const game::AdCfgText& source : {game::ChooseAdCfgText(""), game::ChooseAdCfgText(text)}) {
+        game::AdCfgRead read = game::ReadAdCfg(source.text, source.source);
+        game::ApplyCountryVariants(read.cfg, "US");
+        FillingAdService service;
+        double now = 0.0;
+        game::AdScheduler ads(service, [&] { return now; });
+        ads.Build(read.cfg);
+        for (const game::AdSceneInfo& scene : read.cfg.scenes) {
+            now += 500.0;
+            ads.Load(scene.code);
+            for (const std::string& unit : std::exchange(service.loaded, {})) {
+                ads.Handle({game::AdServiceReport::Kind::Loaded, unit});
+            }
+            ads.Show(scene.code, [](bool) {});
+            for (const std::string& unit : std::exchange(service.shown, {})) {
+                ads.Handle({game::AdServiceReport::Kind::Closed, unit, true});
+            }
+            ads.Update();
+        }
+    }
+    engine::Prefs::DeleteAll();
+}
+
+// The local ad service's settings file in the user data folder, as a run reads it.
+void RunAdSettings(std::span<const std::uint8_t> input) {
+    const fs::path folder = World().root() / "fuzz-user";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    if (ec) Abort("cannot make " + folder.string());
+    World().Write(fs::path("fuzz-user") / game::LocalAdSettings::kFileName, input);
+    const game::LocalAdSettings settings = game::LocalAdSettings::Load(folder);
+    for (std::string_view network : {"admob", "unity", "facebook"}) {
+        const game::LocalAdNetworkSettings& n = settings.For(network);
+        if (!(n.fillRate >= 0.0 && n.fillRate <= 1.0) || !(n.latency >= 0.0) || !(n.showSeconds >= 0.0)) {
+            Abort("ad settings out of range were taken");
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
@@ -350,6 +411,8 @@ const std::vector<Target>& Targets() {
         {"script", {}, RunScript},
         {"sdk_script", {}, RunSdkScript},
         {"notification_file", {}, RunNotificationFile},
+        {"ad_cfg", {"data/cfg/AdCfg.json"}, RunAdCfg},
+        {"ad_settings", {}, RunAdSettings},
     };
     return targets;
 }

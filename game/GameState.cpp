@@ -17,8 +17,15 @@
 #include "game/track/AcceleratePlateCollider.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/GamePlayMonitor.h"
 #include "game/services/NotificationCenter.h"
+#include "game/services/DiffConfig.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/RmtCfg.h"
+#include "game/services/RmtCfgDef.h"
 #include "game/services/ThirdInit.h"
+#include "game/services/ads/ADTrader.h"
+#include "game/services/ads/AdAgent.h"
 #include "game/services/ThirdSDK.h"
 
 namespace game {
@@ -42,8 +49,15 @@ void ResetGameState() {
     WindowExtend::ResetClassDefaults();
     WindowResource::SetPackageLoader(nullptr);
     AcceleratePlateCollider::ResetClassState();
+    GamePlayMonitor::Reset();
     // The start-up's subscriptions go before the SDK layer whose threads answer them.
+    ADTrader::ResetInstance();
+    AdAgent::ResetInstance();
     ThirdInit::ResetInstance();
+    RmtCfg::ResetInstance();
+    RemoteConfig::ResetInstance();
+    RmtCfgDef::Reset();
+    DiffConfig::Reset();
     ThirdSDK::ResetInstance();
 }
 

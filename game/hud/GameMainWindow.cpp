@@ -26,6 +26,7 @@
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/GamePlayMonitor.h"
 #include "game/ui/generated/UIAccelerator.h"
 #include "game/ui/generated/UIBtn.h"
 #include "game/ui/generated/UIBtn4.h"
@@ -140,6 +141,8 @@ void GameMainWindow::GameStart() {
     const int grade = StartGrade(needle);
     if (grade == kPerfectGrade) ShowPerfectEff();
     ShowGameStartWheelEff(grade);
+    GamePlayMonitor::GameStart(CharModel::inst().GetLevel(), upgrades_.level(SpeedUpgrades::Kind::MaxSpeed),
+                               upgrades_.level(SpeedUpgrades::Kind::AddSpeed), grade + 1);
     Message::Send(MsgType::RACING_WHEEL_GAME_START, grade);
     Disarm();
 }

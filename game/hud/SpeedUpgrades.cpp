@@ -16,6 +16,7 @@
 #include "game/framework/text/GameText.h"
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/services/GameAnalytics.h"
 #include "game/ui/generated/UIBtn.h"
 #include "game/ui/generated/UILevelUp.h"
 #include "game/ui/generated/UIbtnbg.h"
@@ -207,9 +208,11 @@ void SpeedUpgrades::Buy(Kind kind) {
     switch (kind) {
         case Kind::AddSpeed:
             if (race) race->AddWheelSpeed();
+            GameAnalytics::inst().SendAcceleration(level(kind));
             break;
         case Kind::MaxSpeed:
             if (race) race->MaxWheelSpeed();
+            GameAnalytics::inst().SendHighspeedUp(level(kind));
             // The offline income follows the top-speed level: the button shows what is paid.
             slot(Kind::OffLine).level = RacingWheelModel::inst().OffLineLevel();
             UpdateButton(Kind::OffLine);

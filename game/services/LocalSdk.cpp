@@ -8,6 +8,8 @@
 #include "engine/device/Device.h"
 #include "engine/services/CrashReportFile.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "game/services/RemoteFetchAnswer.h"
+#include "game/services/RemoteValuesFile.h"
 
 namespace game {
 namespace {
@@ -21,7 +23,10 @@ SdkEvent MakeEvent(SdkEventKind kind) {
 }  // namespace
 
 LocalSdk::LocalSdk(LocalSdkSettings settings)
-    : settings_(std::move(settings)), notifications_(settings_.userDataDir) {}
+    : settings_(std::move(settings)),
+      notifications_(settings_.userDataDir),
+      analytics_(settings_.userDataDir, LocalAnalytics::SessionAt(engine::WallClock::Now()),
+                 settings_.analyticsMaxBytes) {}
 
 LocalSdk::~LocalSdk() {
     {
@@ -37,11 +42,14 @@ void LocalSdk::Attach(std::shared_ptr<engine::MainThreadDispatcher> dispatcher, 
     sink_ = std::move(sink);
 }
 
-// The local analytics and attribution services need no set-up: events go to the trace.
+// The local analytics and attribution services need no set-up.
 void LocalSdk::ConfigureAnalytics(std::string_view) {}
 void LocalSdk::ConfigureAttribution(std::string_view, bool) {}
 void LocalSdk::SetAppActive() {}
-void LocalSdk::SendAnalyticsEvent(std::string_view, const nlohmann::ordered_json&) {}
+
+void LocalSdk::SendAnalyticsEvent(std::string_view name, const nlohmann::ordered_json& params) {
+    analytics_.Record(name, params, engine::WallClock::Now());
+}
 
 void LocalSdk::InitLocalNotification() { notifications_.Load(); }
 
@@ -66,8 +74,23 @@ void LocalSdk::ScheduleLocalNotification(const LocalNotification& notification) 
     notifications_.Schedule(notification, engine::WallClock::Now());
 }
 
+RemoteValuesFile LocalSdk::PublishedRemoteValues() const {
+    if (!settings_.remoteConfigFile.empty()) return ReadRemoteValuesFile(settings_.remoteConfigFile);
+    if (!settings_.userDataDir.empty()) {
+        const std::filesystem::path file = settings_.userDataDir / kRemoteConfigFileName;
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) return ReadRemoteValuesFile(file);
+    }
+    return {};
+}
+
 void LocalSdk::FetchRemoteConfig(double) {
-    Raise(MakeEvent(SdkEventKind::RemoteConfigFetched), settings_.latency);
+    // Read when asked (one small file per fetch), answered later from the worker.
+    RemoteValuesFile published = PublishedRemoteValues();
+    if (published.answer.status == RemoteFetchStatus::Throttled && published.answer.detail.empty()) {
+        published.answer.detail = fmt::format("{:.0f}", engine::WallClock::Now() + kThrottleSeconds);
+    }
+    Raise(MakeFetchEvent(published.answer), published.latency.value_or(settings_.latency));
 }
 
 std::string LocalSdk::CountryCode() { return engine::Device::country(); }

@@ -6,10 +6,12 @@
 // so a seed and a script give the same run however the threads are scheduled.
 //   - Start: the remote-configuration framework reports ready after the latency (unless
 //     the services are told to wait for a script to say what happens);
-//   - FetchRemoteConfig: a successful fetch, with no published values;
+//   - FetchRemoteConfig: the values published in the remote values file, read when the
+//     fetch is asked for and answered after the file's latency (or the services' own);
 //   - RequestInstallReferrer: the referrer of an install from no campaign;
 //   - crash reports go to the session's crash log; notifications to LocalNotifications;
-//   - the country code is the device's.
+//   - the country code is the device's;
+//   - analytics events go to LocalAnalytics (the trace and analytics.jsonl).
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -18,7 +20,9 @@
 #include <mutex>
 #include <thread>
 
+#include "game/services/LocalAnalytics.h"
 #include "game/services/LocalNotifications.h"
+#include "game/services/RemoteValuesFile.h"
 #include "game/services/SdkBackend.h"
 
 namespace engine {
@@ -35,12 +39,20 @@ struct LocalSdkSettings {
     // Start makes the remote-configuration framework report ready by itself; off when a
     // script plays the platform and raises every event itself.
     bool answerStart = true;
+    std::uintmax_t analyticsMaxBytes = LocalAnalytics::kDefaultMaxBytes;  // analytics.jsonl's size limit
+    // The published remote values (see RemoteValuesFile.h). Empty: remote_config.json in
+    // the user data folder, and nothing published when that is absent.
+    std::filesystem::path remoteConfigFile;
 };
 
 class LocalSdk : public SdkBackend {
 public:
     // The referrer an install from no campaign reports.
     static constexpr std::string_view kOrganicReferrer = "utm_source=(not set)&utm_medium=organic";
+    // The remote values file looked for in the user data folder.
+    static constexpr std::string_view kRemoteConfigFileName = "remote_config.json";
+    // A throttled fetch may be asked again this many seconds later.
+    static constexpr double kThrottleSeconds = 3600.0;
 
     explicit LocalSdk(LocalSdkSettings settings = {});
     // Stops the worker once it has given the answers already asked for.
@@ -72,13 +84,17 @@ public:
 
     const LocalSdkSettings& settings() const { return settings_; }
     LocalNotifications& notifications() { return notifications_; }
+    LocalAnalytics& analytics() { return analytics_; }
 
 private:
+    // The answer a fetch gets now, with its latency.
+    RemoteValuesFile PublishedRemoteValues() const;
     void RunWorker();
     void Enqueue(std::function<void()> job);
 
     LocalSdkSettings settings_;
     LocalNotifications notifications_;
+    LocalAnalytics analytics_;
     std::shared_ptr<engine::MainThreadDispatcher> dispatcher_;
     EventSink sink_;
 

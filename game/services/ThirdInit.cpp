@@ -76,7 +76,9 @@ void ThirdInit::OnEvent(const SdkEvent& event) {
         case SdkEventKind::Analytics2Ready: OnRemoteConfigReady(false); break;
         case SdkEventKind::RemoteConfigFailed: Message::Send(MsgType::THIRD_DEPENDENCES_OVER); break;
         case SdkEventKind::RemoteConfigFetched:
-            if (event.ok) ThirdSDK::inst().SetIgnoreEvent(seams.ignoreEvents ? seams.ignoreEvents() : std::string());
+            if (seams.fetchComplete ? seams.fetchComplete(event) : event.ok) {
+                ThirdSDK::inst().SetIgnoreEvent(seams.ignoreEvents ? seams.ignoreEvents() : std::string());
+            }
             break;
         case SdkEventKind::Attribution:
             if (seams.attribution) seams.attribution(event);

@@ -24,6 +24,9 @@ struct ThirdInitSeams {
     std::function<void()> initDefaultRemoteConfig;  // the table of default remote values
     std::function<void()> readRemoteConfig;         // read the remote values over the defaults
     std::function<std::string()> ignoreEvents;      // the remote list of analytics events to drop
+    // The end of a fetch: puts the fetched values in force; returns whether it did (then
+    // the ignore list is read). Empty: a fetch counts as in force when it succeeded.
+    std::function<bool(const SdkEvent& event)> fetchComplete;
     // A deep link that arrived before analytics was ready, handed on once it is.
     std::function<void(const std::string& link)> forwardDeepLink;
     std::function<void(const SdkEvent& event)> attribution;  // attribution data, for analytics

@@ -31,6 +31,7 @@
 #include "game/framework/startup/LobbyUtils.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/services/LocalSdk.h"
+#include "game/services/ads/ADTrader.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
 #include "game/session/GameSetup.h"
@@ -163,6 +164,8 @@ void Session::SetUp() {
             .userDataDir = userDataDir_,
             .crashReports = crashReports_.get(),
             .answerStart = !(description_.script && RaisesSdkEvents(*description_.script))}));
+        // The local ad service behaves as the user data folder's "ads.json" says.
+        game::ADTrader::inst().SetLocalSettings(game::LocalAdSettings::Load(userDataDir_));
     }
     // The race controller says it has started once the race scene is in (start-up loads it
     // over the first frames).

@@ -18,6 +18,7 @@
 #include "game/framework/sound/SoundTool.h"
 #include "game/framework/text/LangueDef.h"
 #include "game/framework/text/LangueModel.h"
+#include "game/services/GameAnalytics.h"
 #include "game/services/ThirdSDK.h"
 #include "game/ui/generated/UIBtn4.h"
 #include "game/ui/generated/UIBtnInvite.h"
@@ -154,7 +155,7 @@ void SettingWindow::OnRateClick() {
 
 void SettingWindow::OnInviteClick() {
     ThirdSDK::inst().Invite(kInviteText);
-    // Analytics: the interface event "invite" is reported here.
+    GameAnalytics::inst().CollectUIEvent("invite");
 }
 
 void SettingWindow::OnLangueClick() { WindowManager::Open(WindowId::LANGUE); }

@@ -5,6 +5,7 @@
 #include "game/framework/CharModel.h"
 #include "game/framework/Listener.h"
 #include "game/framework/WindowManager.h"
+#include "game/services/GameAnalytics.h"
 #include "game/services/ThirdSDK.h"
 #include "game/ui/TypedComponent.h"
 
@@ -77,10 +78,9 @@ void UILoginBar::OnSignInStateChange() {
         profile.AddGold(REWARD_COIN);
         profile.SaveLoginRwded(true);
     }
-    // Analytics: the coin gain (third-party login, REWARD_COIN) is reported here once the
-    // analytics layer is part of the game.
+    GameAnalytics::inst().SendObtainGoldEvent(ObtainType::OT_THIRD_LOGIN, REWARD_COIN, 1);
     WindowManager::Open(WindowId::COIN_MOVE);
-    // Analytics: the "login" event is reported here.
+    GameAnalytics::inst().SendLoginEvent();
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/framework/WindowManager.h"
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/services/GamePlayMonitor.h"
 
 namespace game {
 
@@ -249,6 +250,7 @@ int WheelControl::EndSlotFor(float z, float endLinePosZ) {
 
 void WheelControl::StopMove() {
     ShowEndPosEff(RacingWheelModel::End_POS_PATH, transform().position());
+    GamePlayMonitor::EndPos();
     GameControl* gc = GameControl::inst();
     if (gc) gc->onSpeed = false;
     const int slot = EndSlotFor(transform().position().z, _endLinePosZ);

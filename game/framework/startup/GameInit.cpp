@@ -15,7 +15,10 @@
 #include "game/framework/startup/GlobalData.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/AnalyticsStartup.h"
+#include "game/services/DiffConfig.h"
 #include "game/services/NotificationCenter.h"
+#include "game/services/RemoteConfigSetup.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
 
@@ -46,13 +49,15 @@ void GameInit::Awake() {
     GameAssets::inst().Init();
     DailyDataModel::inst().Init();
     CharModel::inst().InitFirstAwake();
-    // The per-country flags are read here once the remote configuration exists.
+    DiffConfig::Init();
     engine::Input::SetMultiTouchEnabled(false);
     ToolsModel::inst().LoadData();
 }
 
 void GameInit::Start() {
     if (inst_ != this) return;
+    InstallRemoteConfig(ThirdInit::inst().seams);
+    InstallAnalyticsSeams(ThirdInit::inst().seams);
     ThirdInit::inst().Init(&gameObject());
     onDependencesOver_ = Message::Subscribe(MsgType::THIRD_DEPENDENCES_OVER, Listener::Of(this, [](GameInit*) {
         NotificationCenter::thirdDependencesOver = true;

@@ -165,6 +165,8 @@ TEST_F(SettingWindowTest, InviteAndLanguageGoWhereTheyShould) {
     engine::LogCapture log;
     Tap(f->barInvite->btnInvite);
     EXPECT_TRUE(Saw("sdk", R"({"op":"Invite","text":"funny game for play!"})"));
+    EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{R"("name":"UI_SHOW","params":{"type":"invite"})"}))
+        << "reported after the invitation went out";
     Tap(f->barLangue);
     EXPECT_FALSE(log.Contains(LogLevel::Warn, "@WindowManager unregister LANGUE"));
     EXPECT_TRUE(WindowManager::IsOpening(WindowId::LANGUE) || WindowManager::IsOpened(WindowId::LANGUE))
@@ -224,6 +226,10 @@ TEST_F(SettingWindowTest, TheSignInRewardIsPaidOncePerInstallation) {
     EXPECT_EQ(Page(f->barLogin->ctrlState), UILoginBar::STATE_LOGOUT);
     EXPECT_EQ(CharModel::inst().gold(), UILoginBar::REWARD_COIN);
     EXPECT_THAT(Lines("sdk"), testing::Contains(testing::HasSubstr(R"("op":"SignOut")")));
+    EXPECT_EQ(AnalyticsEvents(),
+              (std::vector<std::string>{R"("name":"obtain_gold","params":{"obtain_type":7,"gold_num":100,"reward_scale":1})",
+                                        R"("name":"login","params":{})"}))
+        << "the coins, then the login, at the first sign-in only";
 }
 
 TEST_F(SettingWindowTest, TheRewardFlagOutlivesTheSession) {

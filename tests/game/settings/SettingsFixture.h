@@ -100,6 +100,14 @@ protected:
             if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
         return out;
     }
+    // The analytics events sent so far, in order, each as `"name":...,"params":...`.
+    std::vector<std::string> AnalyticsEvents() const {
+        constexpr std::string_view kSend = R"({"op":"SendAnalyticsEvent",)";
+        std::vector<std::string> out;
+        for (const std::string& line : Lines("sdk"))
+            if (line.rfind(kSend, 0) == 0) out.push_back(line.substr(kSend.size(), line.size() - kSend.size() - 1));
+        return out;
+    }
     bool Saw(std::string_view kind, std::string_view text) const {
         for (const std::string& line : Lines(kind))
             if (line.find(text) != std::string::npos) return true;

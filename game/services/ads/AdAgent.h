@@ -1,0 +1,58 @@
+#pragma once
+// AdAgent: builds the ad layer once per run (InitAd: the configuration, remote first, with
+// the device's country variants) and starts it (AppStart: the preloads, the banner every
+// 30 s, the new-day cooldown rule, THIRD_INITILIZED); keeps the scheduler ticking and tells
+// the bus when rewarded video becomes available or not (AD_VIDEO_STATE_CHANGE).
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "game/services/ads/AdScheduler.h"
+
+namespace game {
+
+// What the ad layer reads from the remote configuration, the per-country flags and
+// analytics. An agent starts with the game's own (RmtCfg, DiffConfig); tests replace them.
+// Empty ones read as "" / false / nothing.
+struct AdAgentSeams {
+    std::function<std::string()> remoteAdCfg;                        // the remote "Ad_Cfg_V6" text
+    std::function<bool()> loginClearAdCd;                            // a new day clears the cooldowns
+    std::function<bool()> needResetInsertCdAfterWatchFinishVideo;    // a watched video restarts them
+    std::function<bool()> showAwakeInsert;                           // an interstitial on resume
+    std::function<void(const AdServiceReport&, std::string_view scene)> collectAdData;  // analytics
+};
+
+class AdAgent {
+public:
+    static constexpr float kBannerSeconds = 30.0f;
+    static constexpr float kTickSeconds = 0.1f;  // how often loads waiting in the queue are looked at
+
+    static AdAgent& inst();
+    static void ResetInstance();
+
+    AdAgent();
+    ~AdAgent();
+    AdAgent(const AdAgent&) = delete;
+    AdAgent& operator=(const AdAgent&) = delete;
+
+    void InitAd();
+    void AppStart();
+    void MarkGroupsOnCD();
+    void ClearGroupsCD();
+    static int DailyShowCnt(std::string_view key) { return AdScheduler::DailyShowCnt(key); }
+    static void ShowOnce4DailySave(std::string_view key) { AdScheduler::ShowOnce4DailySave(key); }
+
+    bool initialized() const { return initialized_; }
+    bool started() const { return started_; }
+
+    AdAgentSeams seams;
+
+private:
+    void Tick();
+    void LoadBanner();
+
+    bool initialized_ = false;
+    bool started_ = false;
+};
+
+}  // namespace game
