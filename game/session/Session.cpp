@@ -162,7 +162,8 @@ void Session::SetUp() {
         game::ThirdSDK::inst().SetBackend(std::make_unique<game::LocalSdk>(game::LocalSdkSettings{
             .userDataDir = userDataDir_,
             .crashReports = crashReports_.get(),
-            .answerStart = !(description_.script && RaisesSdkEvents(*description_.script))}));
+            .answerStart = !(description_.script && RaisesSdkEvents(*description_.script)),
+            .remoteConfigFile = description_.remoteConfigFile}));
     }
     // The race controller says it has started once the race scene is in (start-up loads it
     // over the first frames).
