@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -345,8 +346,10 @@ void RunRemoteValues(std::span<const std::uint8_t> input) {
     const fs::path file = World().Write("fuzz-remote-config.json", input);
     engine::Prefs::DeleteAll();
     game::ResetGameState();
-    game::ThirdSDK::inst().SetBackend(std::make_unique<game::LocalSdk>(
-        game::LocalSdkSettings{.answerStart = false, .remoteConfigFile = file}));
+    game::LocalSdkSettings settings;
+    settings.answerStart = false;
+    settings.remoteConfigFile = file;
+    game::ThirdSDK::inst().SetBackend(std::make_unique<game::LocalSdk>(std::move(settings)));
     game::InstallRemoteConfig(game::ThirdInit::inst().seams);
     game::ThirdInit::inst().Init(nullptr);
     auto* local = dynamic_cast<game::LocalSdk*>(&game::ThirdSDK::inst().backend());
