@@ -46,6 +46,7 @@ session::SessionDescription DescribeSession(const RunOptions& options, bool wind
     }
     d.language = options.language;
     d.country = options.country;
+    if (!options.remoteConfig.empty()) d.remoteConfigFile = options.remoteConfig;
     d.autoplay = options.autoplay;
     // Seconds from the player's stop to the next race's rebuild: the result window's moment,
     // longer in a window so that one sees where the wheel stopped. The race starts from the
@@ -218,6 +219,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->check(CheckLanguage);
     cli.add_option("--country", o.country, "Device country code, e.g. US (headless default US)")
         ->check(CheckCountry);
+    // Not checked for existence: the game reads it when it fetches, and a missing file is
+    // one of the failures it plays on through (the defaults stay).
+    cli.add_option("--remote-config", o.remoteConfig,
+                   "Remote values the local remote-configuration service publishes: a JSON file (see data/README.md); "
+                   "default: remote_config.json in the user data folder");
     CLI::Option* screenshotOption =
         cli.add_option("--screenshot", o.screenshotPath,
                        "Write a PNG of the frame at --screenshot-at simulated seconds to FILE, then exit "

@@ -34,6 +34,7 @@ struct RunOptions {
     std::string scriptPath;              // headless input script (JSON array of steps); "" = none
     std::string language;                // system language as the game sees it; "" = the device's
     std::string country;                 // device country code; "" = the device's
+    std::string remoteConfig;            // remote values file; "" = remote_config.json in the user data folder
     std::string uiPreview;               // "Package/Component" shown full-screen by the UI previewer; "" = none
     std::optional<int> level;            // race level number stored before start-up (1 or more)
     // Track pieces raced instead of the level's file: comma list of names or ids of the race

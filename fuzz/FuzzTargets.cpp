@@ -36,11 +36,14 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/DiffConfig.h"
 #include "game/services/LocalNotifications.h"
 #include "game/services/ads/AdCfg.h"
 #include "game/services/ads/AdScheduler.h"
 #include "game/services/ads/LocalAdSettings.h"
 #include "game/services/LocalSdk.h"
+#include "game/services/RemoteConfigSetup.h"
+#include "game/services/RmtCfg.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
 #include "game/session/GameSetup.h"
@@ -388,6 +391,49 @@ void RunAdSettings(std::span<const std::uint8_t> input) {
     }
 }
 
+// The per-country flags file, as start-up reads it, and the flag worked out from it.
+void RunDiffData(std::span<const std::uint8_t> input) {
+    World().Write("cfg/DiffData.json", input);
+    game::ResetGameState();
+    game::DiffConfig::Init();
+    game::DiffConfig::showResetInsert();
+    game::ResetGameState();
+}
+
+// The local remote-configuration service's values file, fetched as the SDK start-up
+// fetches it, then read through every typed reader.
+void RunRemoteValues(std::span<const std::uint8_t> input) {
+    const fs::path file = World().Write("fuzz-remote-config.json", input);
+    engine::Prefs::DeleteAll();
+    game::ResetGameState();
+    game::LocalSdkSettings settings;
+    settings.answerStart = false;
+    settings.remoteConfigFile = file;
+    game::ThirdSDK::inst().SetBackend(std::make_unique<game::LocalSdk>(std::move(settings)));
+    game::InstallRemoteConfig(game::ThirdInit::inst().seams);
+    game::ThirdInit::inst().Init(nullptr);
+    auto* local = dynamic_cast<game::LocalSdk*>(&game::ThirdSDK::inst().backend());
+    if (!local) Abort("the SDK layer does not run on the local services");
+    game::SdkEvent ready;
+    ready.kind = game::SdkEventKind::RemoteConfigReady;
+    local->Raise(ready);
+    // The ready event asks for the fetch; its answer is due after the file's latency.
+    game::ThirdInit::inst().dispatcher()->Drain(0.0);
+    game::ThirdInit::inst().dispatcher()->Drain(1e9);
+    const game::RmtCfg& cfg = game::RmtCfg::inst();
+    cfg.AdCfgJsonStr();
+    cfg.AdNativeItstDailyClickMax();
+    cfg.FbNativeAdTrapCount();
+    cfg.ShowNativeAd();
+    game::ThirdSDK::inst().SetIgnoreEvent(cfg.IgnoreEvent());
+    cfg.AdIstPolicy();
+    cfg.AdChPolicy();
+    cfg.FBAdRequestIst();
+    cfg.ItlCntToNewGiftOpen();
+    cfg.GameOrder();
+    game::ResetGameState();
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
@@ -413,6 +459,8 @@ const std::vector<Target>& Targets() {
         {"notification_file", {}, RunNotificationFile},
         {"ad_cfg", {"data/cfg/AdCfg.json"}, RunAdCfg},
         {"ad_settings", {}, RunAdSettings},
+        {"diff_data", {"data/cfg/DiffData.json"}, RunDiffData},
+        {"remote_values", {}, RunRemoteValues},
     };
     return targets;
 }

@@ -1,6 +1,7 @@
 #include "game/services/DiffConfig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -55,15 +56,18 @@ bool ReadBool(const Json& doc, std::string_view file, const char* member, bool& 
 bool ReadInt(const Json& doc, std::string_view file, const char* member, int& out) {
     const auto it = doc.find(member);
     if (it == doc.end() || it->is_null()) return true;
-    const bool whole = it->is_number_integer() ||
-                       (it->is_number_float() && it->get<double>() == static_cast<double>(static_cast<long long>(it->get<double>())));
-    if (!whole) {
+    if (!it->is_number()) {
         Complain(file, member, "is not a whole number");
         return false;
     }
+    // Range first: a huge number does not fit the integer it would be compared through.
     const double value = it->get<double>();
-    if (value < 0 || value > 1'000'000) {
+    if (!(value >= 0.0 && value <= 1'000'000.0)) {
         Complain(file, member, "is outside 0 to 1000000");
+        return false;
+    }
+    if (value != std::floor(value)) {
+        Complain(file, member, "is not a whole number");
         return false;
     }
     out = static_cast<int>(value);
@@ -75,7 +79,10 @@ bool ReadInt(const Json& doc, std::string_view file, const char* member, int& ou
 bool ParseDiffData(std::string_view text, std::string_view name, DiffData& out) {
     out = DiffData{};
     const std::optional<Json> parsed = engine::resources::ParseJsonText(text, name);
-    if (!parsed) return false;
+    if (!parsed) {
+        engine::Log::Errorf("@DiffConfig {} is not valid JSON (see the line above); every flag is off", name);
+        return false;
+    }
     if (!parsed->is_object()) {
         engine::Log::Errorf("@DiffConfig {}: the file is not a JSON object; every flag is off", name);
         return false;

@@ -59,7 +59,7 @@ std::string KeyText(const K& key) {
 // "@JsonUtlis JsonToDic un handle type = " + the type and gives an empty map. A parse
 // failure, a member that is not an object, a member name that is not a key or a value of
 // the wrong type logs "@JsonUtlis parse json error !@" + the problem and returns the map
-// built so far.
+// built so far (members are read in the order of the text).
 template <class K, class V>
 std::map<K, V> JsonToDic(std::string_view json) {
     std::map<K, V> out;
@@ -67,7 +67,7 @@ std::map<K, V> JsonToDic(std::string_view json) {
         engine::Log::Warnf("@JsonUtlis JsonToDic un handle type = {}", detail::KeyTypeName<K>());
         return out;
     } else {
-        nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json, nullptr, false);
         if (doc.is_discarded()) {
             engine::Log::Error("@JsonUtlis parse json error !@the text is not JSON");
             return out;

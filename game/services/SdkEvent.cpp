@@ -29,7 +29,15 @@ nlohmann::ordered_json SdkEventFields(const SdkEvent& event) {
     f["op"] = "event";
     f["name"] = SdkEventName(event.kind);
     switch (event.kind) {
-        case SdkEventKind::RemoteConfigFetched: f["ok"] = event.ok; break;
+        case SdkEventKind::RemoteConfigFetched:
+            f["ok"] = event.ok;
+            // The keys published (their values can be long texts); why a fetch failed.
+            if (!event.data.empty()) {
+                auto& keys = f["keys"] = nlohmann::ordered_json::array();
+                for (const auto& [key, value] : event.data) keys.push_back(key);
+            }
+            if (!event.ok && !event.text.empty()) f["reason"] = event.text;
+            break;
         case SdkEventKind::TrackingAnswer: f["allowed"] = event.ok; break;
         case SdkEventKind::SignInState: f["signed_in"] = event.ok; break;
         case SdkEventKind::DeepLink: f["url"] = event.text; break;

@@ -163,7 +163,8 @@ void Session::SetUp() {
         game::ThirdSDK::inst().SetBackend(std::make_unique<game::LocalSdk>(game::LocalSdkSettings{
             .userDataDir = userDataDir_,
             .crashReports = crashReports_.get(),
-            .answerStart = !(description_.script && RaisesSdkEvents(*description_.script))}));
+            .answerStart = !(description_.script && RaisesSdkEvents(*description_.script)),
+            .remoteConfigFile = description_.remoteConfigFile}));
         // The local ad service behaves as the user data folder's "ads.json" says.
         game::ADTrader::inst().SetLocalSettings(game::LocalAdSettings::Load(userDataDir_));
     }

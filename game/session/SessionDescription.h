@@ -55,6 +55,9 @@ struct SessionDescription {
     std::filesystem::path userDataDir;  // UserData::Folder: the folder
     std::string language;    // system language as the game sees it; "" = the device's (headless: en)
     std::string country;     // device country code; "" = the device's (headless: US)
+    // The remote values the local remote-configuration service publishes; empty:
+    // remote_config.json in the user data folder (nothing published when it is absent).
+    std::filesystem::path remoteConfigFile;
     bool driveUi = true;     // the UI root is updated once per frame, after the game's updates
     bot::AutoplayPolicy autoplay = bot::AutoplayPolicy::Off;  // a bot plays the player's wheel
     // The race flow (pays a finished race, rebuilds the next after a pause, holds an early

@@ -352,6 +352,56 @@ assert [s["step"] for s in steps] == list(range(1, 8)), steps
 assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
 PY
     ;;
+remote_config)
+    # The local remote-configuration service: values published in --remote-config FILE or in
+    # remote_config.json of the user data folder come after their latency and are put in force
+    # (the ignore list follows them); a file that is missing, not JSON or too slow to answer
+    # is named in the log with the problem, the defaults stay, and a race is still played.
+    cat > "$work/race.json" <<'JSON'
+[{"wait_for": "msg:PRELOAD_FINISH", "timeout": 10},
+ {"do": "start", "grade": 1}, {"do": "press"}, {"wait": 1}, {"do": "release"},
+ {"wait_for": "race_end", "timeout": 300}]
+JSON
+    echo '[{"wait": 14}]' > "$work/wait.json"
+    echo '{"latency": 0.5, "values": {"Ignore_Event": "game_end,Lotto", "and_store_ShowNativeAd": false}}' > "$work/good.json"
+    printf '{"values": {\n  "Ignore_Event": "game_end",\n}}' > "$work/bad.json"
+    echo '{"latency": 12, "values": {"Ignore_Event": "game_end"}}' > "$work/slow.json"
+    mkdir -p "$work/user"
+    cp "$work/good.json" "$work/user/remote_config.json"
+    # name | arguments | what the fetch's trace says | the error's fragment ("" = none)
+    while IFS='|' read -r name args fetched fragment; do
+        [ -n "$name" ] || continue
+        # shellcheck disable=SC2086
+        expect_exit 0 --headless $args --trace - --trace-kinds sdk,log,race_end,run
+        python3 - "$work/out" "$name" "$fetched" "$fragment" <<'PY' || exit 1
+import json, sys
+out, name, fetched, fragment = sys.argv[1:]
+entries = [json.loads(l) for l in open(out)]
+events = [e for e in entries if e["kind"] == "sdk" and e.get("name") == "remote_config_fetched"]
+assert len(events) == 1, (name, events)
+got = {k: v for k, v in events[0].items() if k in ("ok", "keys", "reason")}
+assert json.dumps(got, sort_keys=True).find(fetched) >= 0, (name, got, fetched)
+ignores = [e for e in entries if e["kind"] == "sdk" and e["op"] == "SetIgnoreEvent"]
+errors = [e["text"] for e in entries if e["kind"] == "log" and e["level"] == "error"]
+if fragment:
+    assert ignores == [], (name, ignores)
+    assert any(fragment in t for t in errors), (name, errors)
+else:
+    assert [e["events"] for e in ignores] == ["game_end,Lotto"], (name, ignores)
+    assert errors == [], (name, errors)
+    assert events[0]["t"] - [e for e in entries if e.get("op") == "FetchRemoteConfig"][0]["t"] >= 0.5 - 1e-6
+if name != "slow":
+    assert any(e["kind"] == "race_end" for e in entries), (name, "no race")
+assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, (name, entries[-1])
+PY
+    done <<TABLE
+named file|--script $work/race.json --remote-config $work/good.json|"keys": ["Ignore_Event", "and_store_ShowNativeAd"], "ok": true|
+user data folder|--script $work/race.json --data-dir $work/user|"keys": ["Ignore_Event", "and_store_ShowNativeAd"], "ok": true|
+missing|--script $work/race.json --remote-config $work/none.json|"ok": false|remote values file '$work/none.json' cannot be read
+not JSON|--script $work/race.json --remote-config $work/bad.json|"ok": false|remote values file '$work/bad.json' line 3, column 1: 
+slow|--script $work/wait.json --remote-config $work/slow.json|"ok": true|the remote values came 12.
+TABLE
+    ;;
 settings_language_flow)
     # A player's way through the frame of the app: after the start flow the settings button,
     # the sound bar (both channels off, stored), the language bar, Japanese in the language
