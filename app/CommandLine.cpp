@@ -48,6 +48,7 @@ session::SessionDescription DescribeSession(const RunOptions& options, bool wind
     d.country = options.country;
     if (!options.remoteConfig.empty()) d.remoteConfigFile = options.remoteConfig;
     d.autoplay = options.autoplay;
+    d.ads = options.ads;
     // Seconds from the player's stop to the next race's rebuild: the result window's moment,
     // longer in a window so that one sees where the wheel stopped. The race starts from the
     // race window: the player's tap on its play area, or the bot's.
@@ -259,6 +260,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                                                   : "unknown autoplay policy '" + text + "' (known: " +
                                                         std::string(bot::kAutoplayPolicyNames) + ")";
         });
+    std::string ads;
+    cli.add_option("--ads", ads,
+                   "What the bot does with video offers: skip (never takes one, the default) or watch (takes "
+                   "every one; the ad service's settings decide whether it comes and pays)")
+        ->check([](const std::string& text) {
+            return bot::ParseAdsChoice(text) ? std::string()
+                                             : "unknown ads choice '" + text + "' (known: " +
+                                                   std::string(bot::kAdsChoiceNames) + ")";
+        });
     cli.add_option("--frame-times", o.frameTimesPath,
                    "Window runs: write each frame's work time in seconds (engine and drawing, before the "
                    "frame-rate wait) to FILE, one per line")
@@ -276,6 +286,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (levelOption->count() > 0) o.level = level;
     o.racesGiven = racesOption->count() > 0;
     if (!autoplay.empty()) o.autoplay = *bot::ParseAutoplayPolicy(autoplay);
+    if (!ads.empty()) o.ads = *bot::ParseAdsChoice(ads);
     o.maxSecondsGiven = maxSecondsOption->count() > 0;
     // A racing run's default time limit is per race, so that --races 50 has time for 50.
     if (!o.maxSecondsGiven && (o.racesGiven || o.autoplay != bot::AutoplayPolicy::Off)) o.maxSeconds *= o.races;

@@ -43,6 +43,7 @@ struct RunOptions {
     int races = 1;                       // finished races after which a racing run ends
     bool racesGiven = false;             // --races was on the command line
     bot::AutoplayPolicy autoplay = bot::AutoplayPolicy::Off;  // who plays; Off = nobody but input
+    bot::AdsChoice ads = bot::AdsChoice::Skip;  // the bot takes video offers (watch) or not
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
 #include "game/hud/GameMainWindow.h"
+#include "game/rewards/RacingWheelFinishWindow.h"
 #include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
@@ -41,7 +42,7 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              {WindowId::RACING_WHEEL, "GameMain", WindowClass::Of<GameMainWindow>()},
              {WindowId::RACING_WHEEL_SKIN, "SkinPage", {}},        // RSkinWindow
              {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", {}},     // BoxsRwdWindow
-             {WindowId::FINISH, "FinishFrane", {}},                // RacingWheelFinishWindow
+             {WindowId::FINISH, "FinishFrane", WindowClass::Of<RacingWheelFinishWindow>()},
              {WindowId::SETTING, "SettingWindow", WindowClass::Of<SettingWindow>()},
              {WindowId::LANGUE, "LangueWindow", WindowClass::Of<LangueWindow>()},
              {WindowId::RATE_US, "RateUsFrame", {}},               // RateUsWindow

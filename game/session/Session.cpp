@@ -180,7 +180,9 @@ void Session::SetUp() {
         flow_ = std::make_unique<bot::RaceFlow>(description_.raceFlow.value_or(bot::RaceFlow::Settings{}));
     }
     if (input_ && description_.autoplay != bot::AutoplayPolicy::Off) {
-        autoplay_ = std::make_unique<bot::Autoplay>(description_.autoplay, description_.seed, *input_, *flow_);
+        bot::Autoplay::Settings settings;
+        settings.ads = description_.ads;
+        autoplay_ = std::make_unique<bot::Autoplay>(description_.autoplay, description_.seed, *input_, *flow_, settings);
     }
     if (input_ && scripted) {
         script_ = std::make_unique<ScriptRunner>(std::move(*description_.script), description_.scriptFile, *engine_,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/session/Script.h"
+#include "game/session/bot/AdsChoice.h"
 #include "game/session/bot/AutoplayPolicy.h"
 #include "game/session/bot/RaceFlow.h"
 
@@ -60,8 +61,9 @@ struct SessionDescription {
     std::filesystem::path remoteConfigFile;
     bool driveUi = true;     // the UI root is updated once per frame, after the game's updates
     bot::AutoplayPolicy autoplay = bot::AutoplayPolicy::Off;  // a bot plays the player's wheel
-    // The race flow (pays a finished race, rebuilds the next after a pause, holds an early
-    // start signal; a tap may start a race); empty: none, the caller drives races itself.
+    bot::AdsChoice ads = bot::AdsChoice::Skip;  // the bot's answer to video offers
+    // The race flow (notes a finished race, rebuilds the next after a pause when there is no
+    // finish window, holds an early start signal); empty: none, the caller drives races itself.
     // A bot or a script always gets one.
     std::optional<bot::RaceFlow::Settings> raceFlow = bot::RaceFlow::Settings{};
     std::optional<std::vector<ScriptStep>> script;  // input script steps, run before each frame

@@ -47,9 +47,10 @@ void PersonBot::BeforeFrame(double now) {
     }
     readyAt_ = -1.0;
     if (!flow_.racing()) {
-        // Between races the finger is off the screen.
+        // Between races the finger is off the screen, but for the finish window's taps.
         Act(false);
         wasRacing_ = false;
+        finish_.BeforeFrame(now, input_);
         return;
     }
     if (!wasRacing_) {

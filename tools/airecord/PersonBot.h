@@ -19,6 +19,7 @@
 #include "game/session/bot/BotRandom.h"
 #include "game/session/bot/SmartEyes.h"
 #include "game/session/bot/SmartJudge.h"
+#include "game/session/bot/FinishWindowHand.h"
 #include "tools/airecord/PersonHand.h"
 
 namespace engine {
@@ -78,6 +79,7 @@ private:
     bot::BotRandom random_;
     bot::SmartEyes eyes_;
     PersonHand hand_;
+    bot::FinishWindowHand finish_{bot::AdsChoice::Skip};  // takes the plain option
     Counts counts_;
 
     bool held_ = false;           // the finger is on the screen

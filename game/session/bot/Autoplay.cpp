@@ -18,7 +18,8 @@ Autoplay::Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedIn
       flow_(flow),
       random_(seed),
       eyes_(settings.eyes),
-      reaction_(settings.reactionDelay) {}
+      reaction_(settings.reactionDelay),
+      finish_(settings.ads) {}
 
 void Autoplay::Set(bool held) {
     if (held == held_) return;
@@ -42,9 +43,10 @@ void Autoplay::BeforeFrame(double now) {
     boughtWith_ = -1;
     buyingDone_ = false;
     if (!flow_.racing()) {
-        // Between races the finger is off the screen.
+        // Between races the finger is off the screen, but for the finish window's taps.
         Set(false);
         wasRacing_ = false;
+        finish_.BeforeFrame(now, input_);
         return;
     }
     if (!wasRacing_) {

@@ -19,12 +19,15 @@
 //          next to a charge pickup, in sand, at a tilting block (it tips into a ramp), at
 //          glass (it smashes it), on boards and bridges and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
+// Between races every policy answers the finish window as a player who takes the plain option
+// (FinishWindowHand; with Settings::ads Watch it takes the video offers).
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
 
 #include "game/session/bot/AutoplayPolicy.h"
 #include "game/session/bot/BotRandom.h"
 #include "game/session/bot/DelayLine.h"
+#include "game/session/bot/FinishWindowHand.h"
 #include "game/session/bot/NeedleWatch.h"
 #include "game/session/bot/SmartEyes.h"
 #include "game/session/bot/SmartJudge.h"
@@ -43,6 +46,7 @@ public:
         double reactionDelay = 0.15;  // seconds from seeing to pressing or letting go
         SmartEyes::Settings eyes;     // smart: how far it looks, when the wheel counts as flying
         SmartChoices choices;         // smart: big or small where measuring decided
+        AdsChoice ads = AdsChoice::Skip;  // the finish window's video offers
     };
 
     Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedInput& input, const RaceFlow& flow);
@@ -80,6 +84,7 @@ private:
     double nextToggle_ = 0.0;      // random: when it next presses or lets go
     bool randomHeld_ = false;
     bool noneLifted_ = false;      // none: the start tap's finger has been lifted this race
+    FinishWindowHand finish_;      // answers the finish window between races
 };
 
 }  // namespace bot

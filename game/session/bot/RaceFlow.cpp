@@ -1,10 +1,8 @@
 #include "game/session/bot/RaceFlow.h"
 
-#include "engine/storage/Prefs.h"
-#include "game/framework/CharModel.h"
 #include "game/framework/Message.h"
+#include "game/framework/WindowManager.h"
 #include "game/race/GameControl.h"
-#include "game/session/bot/RaceWindowHand.h"
 
 namespace bot {
 namespace {
@@ -24,9 +22,7 @@ RaceFlow::RaceFlow(Settings settings) : settings_(settings) {
 
 RaceFlow::~RaceFlow() { engine::Trace::RemoveListener(listener_); }
 
-// In the frame the player's wheel stops: the result window's plain path takes the coins
-// and, on a win, the next level, stored together so that a process killed at any moment
-// keeps either the whole result or none of it.
+// In the frame the player's wheel stops (the finish window opens in that frame and pays).
 void RaceFlow::Heard(const engine::TraceFields& fields) {
     endHeard_ = true;
     last_.level = IntField(fields, "level", 0);
@@ -36,10 +32,6 @@ void RaceFlow::Heard(const engine::TraceFields& fields) {
     auto time = fields.find("time");
     last_.time = time != fields.end() && time->is_number() ? time->get<double>() : 0.0;
     ++finished_;
-    engine::PrefsBatch batch;
-    game::CharModel& profile = game::CharModel::inst();
-    profile.AddGold(last_.coins);
-    if (last_.rank == 0) profile.SetLevelUp();
 }
 
 bool RaceFlow::RaceBuilt() {
@@ -82,18 +74,26 @@ void RaceFlow::RequestStart(int grade) {
 
 void RaceFlow::BeforeFrame(double now) {
     if (endHeard_) {
-        // The race was paid when it ended; the next one is built after the pause.
         endHeard_ = false;
-        rebuildAt_ = now + settings_.rebuildDelay;
+        if (game::WindowManager::GetWindow(game::WindowId::FINISH)) {
+            // The finish window builds the next race when the player is done with it.
+            resultOpen_ = true;
+        } else {
+            // No finish window (a run of the race scene alone): the race is built again
+            // after the pause, so that a script can race on; nothing is paid.
+            rebuildAt_ = now + settings_.rebuildDelay;
+        }
+        return;
+    }
+    if (resultOpen_) {
+        const game::GameControl* gc = game::GameControl::inst();
+        if (gc && !gc->raceStarted() && !game::WindowManager::GetWindow(game::WindowId::FINISH)) resultOpen_ = false;
         return;
     }
     if (rebuildAt_ >= 0.0) {
         if (now + 1e-9 < rebuildAt_) return;
         rebuildAt_ = -1.0;
-        if (game::GameControl* gc = game::GameControl::inst()) {
-            gc->NextLevel();
-            ReadyRaceWindow(last_.rank == 0);
-        }
+        if (game::GameControl* gc = game::GameControl::inst()) gc->NextLevel();
         return;
     }
     if (heldGrade_ && waitingForStart()) {

@@ -1,14 +1,14 @@
 #pragma once
-// RaceFlow: the plain path around races until the result window exists. When the player's
-// wheel stops (the "race_end" trace entry, in that same frame) it pays the slot's coins and,
-// on a win, raises the profile's level, in one stored-settings transaction, as the result
-// window's plain option will; after a pause it rebuilds the race for the profile's level
-// (GameControl::NextLevel) and readies the race window for it as the result window will
-// (GameInit, then the level strip's step after a win), which arms the start gauge again.
+// RaceFlow: what the harness knows of the races around it. When the player's wheel stops
+// (the "race_end" trace entry, in that same frame) it notes the result; the finish window,
+// which opens in that frame, pays it and builds the next race when the player is done with
+// it, and until that race waits for its start the flow is between races. In a run of the
+// race scene alone there is no finish window: nothing is paid, and the flow builds the race
+// for the profile's level again after a pause (GameControl::NextLevel).
 // Races start from the race window (a tap on its play area); a script's start step, for
 // races without the window (a run of the race scene alone), goes through RequestStart: a
 // start asked for while the race is still being built (before the race scene's first frame,
-// or between a finished race and its rebuild) is held and sent once that race waits for it.
+// or between a finished race and the next one) is held and sent once that race waits for it.
 // It counts finished races and tells whether a race is waiting for its start signal or
 // running. Between frames only; does nothing while the scene has no race controller.
 #include <optional>
@@ -30,7 +30,8 @@ struct RaceResult {
 class RaceFlow {
 public:
     struct Settings {
-        double rebuildDelay = 1.0;  // seconds from the stop to the next level's rebuild
+        // Without a finish window: seconds from the stop to the next level's rebuild.
+        double rebuildDelay = 1.0;
     };
 
     explicit RaceFlow(Settings settings);
@@ -39,8 +40,8 @@ public:
     RaceFlow& operator=(const RaceFlow&) = delete;
 
     // Before each frame, at simulated time `now` (seconds since start): notes a race that
-    // ended in the last frame (paid when it ended), rebuilds once the pause is over and readies
-    // the race window, sends a held start once the race waits.
+    // ended in the last frame, sees the finish window build the next one (or, without it,
+    // rebuilds once the pause is over), sends a held start once the race waits.
     void BeforeFrame(double now);
 
     // The race controller is there and could build its race (false: bad content, logged).
@@ -54,6 +55,8 @@ public:
     // A race runs: started, and the player's wheel has not stopped yet.
     bool racing() const;
 
+    // The finish window has the last race's result and the next race is not built yet.
+    bool resultOpen() const { return resultOpen_; }
     int racesFinished() const { return finished_; }
     const RaceResult& lastResult() const { return last_; }
 
@@ -68,11 +71,13 @@ private:
     // The start signal with start grade `grade`, as the race window sends it.
     static void SendStart(int grade);
     void Heard(const engine::TraceFields& fields);
-    bool settled() const { return !endHeard_ && rebuildAt_ < 0.0; }
+    bool settled() const { return !endHeard_ && !resultOpen_ && rebuildAt_ < 0.0; }
 
     Settings settings_;
     int listener_ = 0;
-    bool endHeard_ = false;    // a race_end came (and was paid) since the last BeforeFrame
+    bool endHeard_ = false;    // a race_end came since the last BeforeFrame
+    bool resultOpen_ = false;  // the finish window has the race's result; no new race yet
+
     RaceResult last_;
     int finished_ = 0;
     double rebuildAt_ = -1.0;  // when NextLevel is due; < 0: none pending
