@@ -242,8 +242,9 @@ ui_preview)
     ;;
 smart_one_race)
     # One race by the smart bot from a fresh profile: one race_end with a rank, the slot the
-    # wheel stopped in and that slot's coins; the coins are paid and a win raises the level.
-    expect_exit 0 --headless --autoplay smart --seed 3 --trace - --trace-kinds race_end,prefs,run
+    # wheel stopped in and that slot's coins; the finish window opens with those coins (its
+    # plain button pays them, after the run's one race) and a win raises the level at once.
+    expect_exit 0 --headless --autoplay smart --seed 3 --trace - --trace-kinds race_end,prefs,window,run
     python3 - "$work/out" <<'PY' || exit 1
 import json, sys
 entries = [json.loads(l) for l in open(sys.argv[1])]
@@ -258,7 +259,9 @@ assert end["coins"] == 80 + 5 * end["slot"], end
 assert 0 < end["time"] < 120, end
 assert len(end["names"]) == 4 and len(end["pickups"]) == 2, end
 gold = [e["value"] for e in entries if e["kind"] == "prefs" and e["key"] == "gold"]
-assert gold == [end["coins"]], (gold, end)
+assert gold == [], (gold, end)
+finish = [e for e in entries if e["kind"] == "window" and e["id"] == "FINISH"]
+assert [(e["op"], e["args"], e["f"]) for e in finish] == [("open", [end["coins"]], end["f"])], (finish, end)
 levels = [e["value"] for e in entries if e["kind"] == "prefs" and e["key"] == "RACING_WHEEL_LEVEL_NUMBER"]
 assert levels == ([2] if end["rank"] == 0 else []), (levels, end)
 assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
@@ -284,8 +287,9 @@ same_seed_same_race)
     ;;
 three_races)
     # --races 3: the run ends after the third race_end; each race after a win is the next
-    # level, after a loss the same one; the coins add up: each race pays its slot, and each
-    # upgrade the smart bot buys between races costs its level's price, stored with it.
+    # level, after a loss the same one; the coins add up: the finish window of each race but
+    # the last (still open when the run ends) pays its slot, and each upgrade the smart bot
+    # buys between races costs its level's price, stored with it.
     expect_exit 0 --headless --autoplay smart --races 3 --seed 2 --trace - --trace-kinds race_end,prefs,run
     python3 - "$work/out" "$root/data/cfg/RacingWheelModelData.json" <<'PY' || exit 1
 import json, sys
@@ -298,7 +302,7 @@ for a, b in zip(ends, ends[1:]):
     assert b["level"] == a["level"] + (1 if a["rank"] == 0 else 0), (a, b)
 expected, bought = 0, 0
 for e in entries:
-    if e["kind"] == "race_end":
+    if e["kind"] == "race_end" and e is not ends[-1]:
         expected += e["coins"]
     elif e["kind"] == "prefs" and e["key"] in prices:
         expected -= prices[e["key"]][e["value"] - 1]
@@ -344,7 +348,7 @@ flow = [what(e) for e in entries
 assert flow == ['log info SceneManager: scene "Preload" loaded', "window open PRELOAD", "msg LB_SCENE_COMPLETE",
                 'log info SceneManager: scene "Demo0" loaded', "msg THIRD_INITILIZED", "window close PRELOAD",
                 "msg PRELOAD_FINISH", "window open RACING_WHEEL", "msg RACING_WHEEL_GAME_START",
-                "race_end", "log warn @WindowManager unregister FINISH"], flow
+                "race_end", "window open FINISH"], flow
 t = {w: e["t"] for e, w in ((e, what(e)) for e in entries)}
 assert 1.0 - 1e-6 <= t["window close PRELOAD"] - t["msg THIRD_INITILIZED"] < 1.0 + 1 / 45 + 1e-6, t
 steps = [e for e in entries if e["kind"] == "script"]
@@ -518,12 +522,15 @@ TABLE
     ;;
 race_window_upgrade)
     # A whole race through the race window: a perfect start from the gauge, a race to the
-    # stop, then, once the window is ready again, an acceleration upgrade bought with its
-    # button: the coins fall by the first price and the level is stored with them.
+    # stop (a win), the finish window's plain button on its coin page (paid) and its skin
+    # page, then, once the race window is ready again, an acceleration upgrade bought with
+    # its button: the coins fall by the first price and the level is stored with them.
     cat > "$work/race.json" <<'JSON'
 [{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 0.8},
  {"do": "tap", "target": "GameMain/clickRandom"}, {"wait": 0.3}, {"do": "press"},
  {"wait_for": "race_end", "timeout": 120}, {"do": "release"}, {"wait": 1.5},
+ {"do": "tap", "target": "FinishFrane/noAdBtn"}, {"wait": 3},
+ {"do": "tap", "target": "FinishFrane/noAdBtn"}, {"wait_for": "window_close:FINISH", "timeout": 5}, {"wait": 0.5},
  {"do": "tap", "target": "GameMain/btnAddSpeed"}, {"wait": 0.2}]
 JSON
     expect_exit 0 --headless --seed 4 --script "$work/race.json" --trace - --trace-kinds msg,race_end,prefs
@@ -543,7 +550,7 @@ assert gold == [coins, coins - price], gold
 level = [e["value"] for e in prefs if e["key"] == "RACING_WHEEL_ADD_SPEED_LEVEL"]
 assert level == [1], level
 won = [e["value"] for e in prefs if e["key"] == "RACING_WHEEL_LEVEL_NUMBER"]
-assert won == ([2] if ends[0]["rank"] == 0 else []), (won, ends)
+assert ends[0]["rank"] == 0 and won == [2], (won, ends)
 PY
     ;;
 readme_script)

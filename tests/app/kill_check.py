@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""A race's payment and an upgrade purchase survive a killed game whole or not at all.
+"""A race's result, its payment and an upgrade purchase survive a killed game whole or not at all.
 
 Usage: kill_check.py ROLLGAME [--kills N] [--seed S] [--data DIR]
 
 Runs `rollgame --headless --autoplay smart` again and again on one user data folder and
-kills it with SIGKILL at moments around race ends and upgrade purchases (the smart bot buys
-the cheaper of acceleration and top speed between races, with the race window's buttons):
-as soon as the race_end entry is read, a few hundred microseconds later, right after the
-payment's first stored-settings entry, right after a purchase's first stored-settings
-entry, somewhere in the pause between races where the purchases are made, or somewhere
-in the race. After each kill it reopens the database and checks every stored key of the
+kills it with SIGKILL at moments around race ends, finish window payments and upgrade
+purchases (the smart bot takes the finish window's plain option, then buys the cheaper of
+acceleration and top speed between races, with the race window's buttons): as soon as the
+race_end entry is read, a few hundred microseconds later, right after the race's first
+stored-settings entry, right after the finish window's coin store, right after a purchase's
+first stored-settings entry, somewhere in the pause between races where the finish window is
+answered and the purchases are made, or somewhere in the race. After each kill it reopens the database and checks every stored key of the
 profile's coins, level and upgrades against the trace the game wrote before it died:
 
 - the database passes SQLite's integrity check and nothing was moved aside;
@@ -17,16 +18,17 @@ profile's coins, level and upgrades against the trace the game wrote before it d
   and purchases, each applied whole: never the coins of a race without its level-up, nor a
   purchase's price without its level or the other way round; the game writes a "prefs"
   entry once a write is committed), or after one event more that was committed but not yet
-  reported: the last race whose race_end was written but not its payment, or one purchase
-  (its price from the tuning file) -- never fewer, so a reported payment or purchase is
-  never lost, and never one more of anything the game did not do.
+  reported: the last race's level-up (stored when the finish window opens on a win) or its
+  coins (stored when its plain button is pressed), or one purchase (its price from the
+  tuning file) -- never fewer, so a reported payment or purchase is never lost, and never
+  one more of anything the game did not do: a race is paid once and its level stored once.
 
 The sign-in reward of the settings window (100 coins, paid once per installation) gets kills
 of its own around the first sign-in: its coins and the mark that they were given are stored
 together or not at all.
 
 A payment is one row of PAYMENTS: the stored key, its value on a fresh profile, and how a
-race's race_end entry changes it. Whatever a race stores when it ends gets a row here; an
+race's race_end entry changes it. Whatever a race's result stores gets a row here; an
 upgrade is one row of UPGRADES: its stored level key and its price list in the tuning file.
 """
 import argparse
@@ -59,8 +61,9 @@ KEYS = [key for key, _, _ in PAYMENTS] + [key for key, _, _ in UPGRADES]
 DEFAULTS = tuple(default for _, default, _ in PAYMENTS) + tuple(0 for _ in UPGRADES)
 GOLD = KEYS.index("gold")
 
-MOMENTS = ["at_race_end", "just_after_race_end", "after_first_payment_entry", "after_first_purchase_entry",
-           "between_races", "in_the_race"]
+MOMENTS = ["at_race_end", "just_after_race_end", "after_first_payment_entry", "after_coin_store",
+           "after_first_purchase_entry", "between_races", "in_the_race"]
+LEVEL = KEYS.index("RACING_WHEEL_LEVEL_NUMBER")
 
 
 def fail(message):
@@ -102,10 +105,13 @@ def stored_state(db_path):
         con.close()
 
 
-def after(state, race):
-    """The state after a race's payment."""
-    paid = tuple(pay(value, race) for value, (_, _, pay) in zip(state, PAYMENTS))
-    return paid + state[len(PAYMENTS):]
+def after(state, race, part):
+    """The state after one part of a race's payment: "level" (the level-up of a win, stored as
+    the finish window opens) or "coins" (its plain button)."""
+    index = LEVEL if part == "level" else GOLD
+    out = list(state)
+    out[index] = PAYMENTS[index][2](state[index], race)
+    return tuple(out)
 
 
 def bought(state, key, prices):
@@ -130,6 +136,14 @@ class Run:
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.buffer = b""
         self.entries = []
+        self.gold = None  # the last stored coins seen
+
+    def entries_gold_rose(self):
+        """The last entry stores more coins than the one before it (a payment, not a purchase)."""
+        value = self.entries[-1]["value"]
+        before = self.gold
+        self.gold = value
+        return before is None or value > before
 
     def next_entry(self, timeout):
         """The next trace entry, or None when the process ended or the time ran out."""
@@ -196,6 +210,9 @@ def kill_once(rollgame, data_dir, seed, moment, rng):
         if entry["kind"] == "prefs" and entry.get("key") in PAYMENT_KEYS and seen >= races_to_see \
                 and moment == "after_first_payment_entry":
             break
+        if entry["kind"] == "prefs" and entry.get("key") == "gold" and seen >= races_to_see \
+                and moment == "after_coin_store" and run.entries_gold_rose():
+            break
         if entry["kind"] == "prefs" and entry.get("key") in UPGRADE_KEYS and seen >= races_to_see - 1 \
                 and moment == "after_first_purchase_entry":
             break
@@ -209,15 +226,15 @@ def kill_once(rollgame, data_dir, seed, moment, rng):
 
 
 def events_of(entries, start_gold):
-    """The trace's race ends and purchases in order: ["race", race_end entry, payment reported]
-    and ["buy", upgrade key or None while only its price is seen, price]. A purchase shows as an
+    """The trace's race ends and purchases in order: ["race", race_end entry, {"level": level-up
+    reported, "coins": coins reported}] and ["buy", upgrade key or None while only its price is seen, price]. A purchase shows as an
     upgrade level entry and a fall of the coins, stored together; either may be the one the
     kill left in the trace."""
     events = []
     gold = start_gold
     for entry in entries:
         if entry["kind"] == "race_end":
-            events.append(["race", entry, False])
+            events.append(["race", entry, {"level": entry["rank"] != 0, "coins": False}])
             continue
         if entry["kind"] != "prefs":
             continue
@@ -231,10 +248,10 @@ def events_of(entries, start_gold):
                 else:
                     events.append(["buy", None, gold - value])
             elif last and last[0] == "race":
-                last[2] = True
+                last[2]["coins"] = True
             gold = value
-        elif key in PAYMENT_KEYS and last and last[0] == "race":
-            last[2] = True
+        elif key == "RACING_WHEEL_LEVEL_NUMBER" and last and last[0] == "race":
+            last[2]["level"] = True
         elif key in UPGRADE_KEYS:
             if last and last[0] == "buy" and last[1] is None:
                 last[1] = key
@@ -248,16 +265,17 @@ def check(before, entries, stored, context, prices):
     that was committed but not reported (the last race's payment, or a purchase)."""
     events = events_of(entries, before[GOLD])
     races = [e for e in events if e[0] == "race"]
-    if any(not paid for _, _, paid in races[:-1]):
-        fail(f"{context}: a race before the last one has no payment in the trace: {races}")
+    if any(not (paid["level"] and paid["coins"]) for _, _, paid in races[:-1]):
+        fail(f"{context}: a race before the last one has no whole payment in the trace: {races}")
     state = before
-    unreported_race = None
+    unreported = None  # (race, part) of the last race not reported yet, the first one only
     for kind, what, detail in events:
         if kind == "race":
-            if detail:
-                state = after(state, what)
-            else:
-                unreported_race = what
+            for part in ("level", "coins"):
+                if detail[part]:
+                    state = after(state, what, part)
+                elif unreported is None:
+                    unreported = (what, part)
             continue
         keys = [what] if what else [k for k in UPGRADE_KEYS if bought(state, k, prices) is not None
                                    and state[GOLD] - bought(state, k, prices)[GOLD] == detail]
@@ -270,8 +288,8 @@ def check(before, entries, stored, context, prices):
             fail(f"{context}: {keys[0]} bought for {detail} coins where its price is {state[GOLD] - nxt[GOLD]}")
         state = nxt
     allowed = [state]
-    if unreported_race is not None:
-        allowed.append(after(state, unreported_race))
+    if unreported is not None:
+        allowed.append(after(state, *unreported))
     for key in sorted(UPGRADE_KEYS):
         more = bought(state, key, prices)
         if more is not None and more[GOLD] >= 0:

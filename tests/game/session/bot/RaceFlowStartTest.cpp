@@ -1,5 +1,6 @@
 // A start signal asked for while the race is still being built reaches that race: before
-// the race scene's first frame, and between a finished race and the rebuild of the next.
+// the race scene's first frame, and between a finished race and the next one, which the
+// finish window builds when the player takes its plain option.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include "engine/core/Trace.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/session/Session.h"
+#include "game/framework/WindowManager.h"
+#include "game/session/bot/FinishWindowHand.h"
 #include "game/session/bot/RaceFlow.h"
 
 namespace bot {
@@ -75,17 +78,18 @@ TEST(RaceFlowStartTest, AStartBeforeTheRaceSceneBuildsItsRaceIsHeldAndSentOnceTh
     EXPECT_TRUE(flow.racing());
 }
 
-TEST(RaceFlowStartTest, AStartBetweenAFinishedRaceAndItsRebuildStartsTheNextRace) {
+TEST(RaceFlowStartTest, AStartBetweenAFinishedRaceAndTheNextOneStartsTheNextRace) {
     session::Session game(ShortRace());
     ASSERT_EQ(game.problem(), "");
     RaceFlow& flow = *game.flow();
     StartSignals starts;
+    FinishWindowHand hand(AdsChoice::Skip);
     for (int f = 0; f < 450 && !game.raceChecked(); ++f) game.Frame();
     ASSERT_EQ(game.buildProblem(), "");
     flow.RequestStart(1);  // a built race that waits: sent at once
     ASSERT_EQ(starts.grades, std::vector<int>{1});
     game.input()->Press();  // a big wheel all race
-    double endedAt = -1.0;
+    double endedAt = -1.0, closedAt = -1.0;
     for (int f = 0; f < 45 * 120 && starts.grades.size() < 2; ++f) {
         const double now = engine::Time::realtimeSinceStartupAsDouble();
         flow.BeforeFrame(now);
@@ -94,12 +98,19 @@ TEST(RaceFlowStartTest, AStartBetweenAFinishedRaceAndItsRebuildStartsTheNextRace
             game.input()->Release();
             flow.RequestStart(2);
             EXPECT_TRUE(flow.startHeld()) << "the finished race is not started again";
+            EXPECT_TRUE(flow.resultOpen()) << "the finish window has the result";
+        }
+        if (endedAt >= 0.0) {
+            const bool open = game::WindowManager::GetWindow(game::WindowId::FINISH) != nullptr;
+            if (!open && closedAt < 0.0) closedAt = now;
+            hand.BeforeFrame(now, *game.input());
         }
         game.Frame();
     }
     ASSERT_GE(endedAt, 0.0) << "the first race did not end";
     ASSERT_EQ(starts.grades, (std::vector<int>{1, 2}));
-    EXPECT_GE(starts.times[1], endedAt + 0.5 - 1e-6) << "sent before the rebuild";
+    ASSERT_GE(closedAt, 0.0) << "the finish window did not close";
+    EXPECT_GE(starts.times[1], closedAt - 1e-6) << "sent while the finish window was open";
     game.Frame();
     EXPECT_TRUE(flow.racing()) << "the rebuilt race runs";
     EXPECT_EQ(flow.racesFinished(), 1);
