@@ -195,13 +195,14 @@ void RacingWheelFinishWindow::SetBar(int percent) {
 }
 
 void RacingWheelFinishWindow::SetTouchable(bool touchable) {
+    inputBlocked_ = !touchable;
     if (_frmMain) _frmMain->SetTouchable(touchable);
 }
 
 // --- The plain option ------------------------------------------------------------------------------
 
 void RacingWheelFinishWindow::OnClickNext() {
-    if (nextDone_ || videoPending_) return;
+    if (nextDone_ || videoPending_ || inputBlocked_) return;
     SetTouchable(false);
     if (_frmMain && _frmMain->mark) _frmMain->mark->SetVisible(true);
     if (_frmMain && PageOf(_frmMain->state) != kCoinPage) {
@@ -226,7 +227,7 @@ void RacingWheelFinishWindow::OpenKeyChests() {
 // --- The video offers --------------------------------------------------------------------------------
 
 void RacingWheelFinishWindow::OnClickVideoCoin() {
-    if (nextDone_ || videoPending_) return;
+    if (nextDone_ || videoPending_ || inputBlocked_) return;
     const int mode = videoMode();
     if (mode == static_cast<int>(FinishVideoMode::SkinFree)) {
         GetSkin();

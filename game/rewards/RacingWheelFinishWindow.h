@@ -101,6 +101,9 @@ private:
     bool continued_ = false;  // CallBackBoxWindowClose has run
     bool nextDone_ = false;   // the next race has been asked for
     bool videoPending_ = false;
+    // The pane takes no input (between a choice and the next page or the close); a click
+    // that comes anyway, like a second tap in the same frame, does nothing.
+    bool inputBlocked_ = false;
     int nextClick_ = 0, videoClick_ = 0;
     Subscription onCoinClose_;
     std::vector<engine::Tween> tweens_;
