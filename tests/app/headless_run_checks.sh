@@ -58,6 +58,7 @@ bad_arguments)
 2|unknown trace kind 'nonsense'|--trace-kinds msg,nonsense
 2|--lang: expects a language code such as en, de or pt-BR, not '../fr'|--lang ../fr
 2|--country: expects a country code such as US, not 'U'|--country U
+2|--ads: unknown ads choice 'maybe' (known: watch, skip)|--ads maybe
 2|--ui-preview: expects Package/Component, e.g. Lobby/FinishFrame, not 'Preview/'|--ui-preview Preview/
 2|--data-root|--data-root /nonexistent/folder
 2|--script|--script /nonexistent/script.json
