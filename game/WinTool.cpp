@@ -6,6 +6,9 @@
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
 #include "game/hud/GameMainWindow.h"
+#include "game/rewards/small/CoinAchieveWindow.h"
+#include "game/rewards/small/CoinEffectWindow.h"
+#include "game/rewards/small/ConfirmWindow.h"
 #include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
@@ -25,9 +28,9 @@ const std::vector<WinTool::Package>& WinTool::Table() {
          {
              {WindowId::ASK, "AskWindow", {}},                    // AskWindow
              {WindowId::SIGN_IN, "SignInFrame", {}},              // SignInWindow
-             {WindowId::COIN_MOVE, "CoinMoveFrame", {}},          // CoinEffectWindow
-             {WindowId::CONFIRM, "ConfirmWindow", {}},            // ConfirmWindow
-             {WindowId::COIN_ACHIEVE, "CoinAchieveFrame", {}},    // CoinAchieveWindow
+             {WindowId::COIN_MOVE, "CoinMoveFrame", WindowClass::Of<CoinEffectWindow>()},
+             {WindowId::CONFIRM, "ConfirmWindow", WindowClass::Of<ConfirmWindow>()},
+             {WindowId::COIN_ACHIEVE, "CoinAchieveFrame", WindowClass::Of<CoinAchieveWindow>()},
              {WindowId::AD_EARN_COIN, "AdEarnCoinFrame", {}},     // AdEarnCoinWindow
              {WindowId::AD_BREAK, "AdBreakFrame", {}},            // AdBreakWindow
              {WindowId::USE_TIP_EFFECT, "UseTipEffectFrame", {}}, // UseTipEffectWindow

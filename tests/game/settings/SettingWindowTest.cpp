@@ -213,7 +213,8 @@ TEST_F(SettingWindowTest, TheSignInRewardIsPaidOncePerInstallation) {
     EXPECT_EQ(CharModel::inst().gold(), UILoginBar::REWARD_COIN);
     EXPECT_TRUE(CharModel::inst().isLoginRwded());
     EXPECT_EQ(engine::Prefs::GetInt("lbLoginRwd", 0), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Warn, "@WindowManager unregister COIN_MOVE"));
+    EXPECT_FALSE(log.Contains(LogLevel::Warn, "@WindowManager unregister COIN_MOVE"));
+    EXPECT_TRUE(WindowManager::GetWindow(WindowId::COIN_MOVE)) << "the coins fly to the counter";
     EXPECT_EQ(Page(f->barLogin->ctrlState), UILoginBar::STATE_LOGOUT);
 
     Tap(f->barLogin);  // sign out
