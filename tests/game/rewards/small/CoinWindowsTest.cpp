@@ -70,7 +70,9 @@ TEST_F(CoinWindowsTest, EveryWayOutPaysOnceAndOnlyTheDismissalsReport) {
         EXPECT_EQ(AnalyticsEvents(),
                   (std::vector<std::string>{R"("name":"obtain_gold","params":{"obtain_type":4,"gold_num":120,"reward_scale":1})"}));
         EXPECT_EQ(callbacks, c.dismissed ? 1 : 0);
-        if (c.dismissed) EXPECT_EQ(goldSeenByCallback, before + 120) << "the callback runs after the payment";
+        if (c.dismissed) {
+            EXPECT_EQ(goldSeenByCallback, before + 120) << "the callback runs after the payment";
+        }
         EXPECT_EQ(Count("msg", R"("type":"GET_COIN_CLOSE")"), c.dismissed ? 1 : 0);
         EXPECT_EQ(Living(WindowId::COIN_MOVE), c.flight);
         RunFor(3.0);  // the flight ends

@@ -3,6 +3,10 @@
 // packages, every window registered, local SDK services, the trace) plus opening a window
 // and letting it finish showing.
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,19 @@ namespace game::test {
 
 class SmallWinTest : public SettingsTest {
 protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        extra_ = engine::Trace::AddListener(
+            [this](std::string_view kind, const engine::TraceFields& fields) {
+                trace.push_back(std::string(kind) + " " + fields.dump());
+            },
+            "device,ad");
+    }
+    void TearDown() override {
+        engine::Trace::RemoveListener(extra_);
+        SettingsTest::TearDown();
+    }
+
     // The living window of `id` as a T after a few frames, or null (a failure is added).
     template <class T>
     T* Shown(WindowId id) {
@@ -28,6 +45,18 @@ protected:
             if (line.find(text) != std::string::npos) ++n;
         return n;
     }
+    // The URLs opened through the device so far.
+    std::vector<std::string> OpenedUrls() const {
+        std::vector<std::string> out;
+        for (const std::string& line : Lines("device")) {
+            const auto fields = nlohmann::json::parse(line);
+            if (fields.value("op", "") == "open_url") out.push_back(fields.value("url", ""));
+        }
+        return out;
+    }
+
+private:
+    int extra_ = 0;
 };
 
 }  // namespace game::test
