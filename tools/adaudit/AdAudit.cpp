@@ -22,11 +22,19 @@ constexpr std::string_view kRaceStart = "RACING_WHEEL_GAME_START";
 // game's and the daily challenges' video rewards).
 constexpr std::array<int, 4> kVideoPayments{4, 5, 6, 11};
 
+// "ad show", "msg": what an entry is, for problems.
+std::string Describe(const json& entry) {
+    const auto op = entry.find("op");
+    std::string what = entry.value("kind", "");
+    if (op != entry.end() && op->is_string()) what += " " + op->get<std::string>();
+    return what;
+}
+
 // A text field of an entry, or a problem naming it.
 bool Text(const json& entry, const char* key, std::string& out, std::string& problem) {
     const auto it = entry.find(key);
     if (it == entry.end() || !it->is_string()) {
-        problem = fmt::format("{} {} entry without a \"{}\" text", entry.value("kind", ""), entry.value("op", ""), key);
+        problem = fmt::format("{} entry without a \"{}\" text", Describe(entry), key);
         return false;
     }
     out = it->get<std::string>();
@@ -36,7 +44,7 @@ bool Text(const json& entry, const char* key, std::string& out, std::string& pro
 bool Flag(const json& entry, const char* key, bool& out, std::string& problem) {
     const auto it = entry.find(key);
     if (it == entry.end() || !it->is_boolean()) {
-        problem = fmt::format("{} {} entry without a \"{}\" true or false", entry.value("kind", ""), entry.value("op", ""), key);
+        problem = fmt::format("{} entry without a \"{}\" true or false", Describe(entry), key);
         return false;
     }
     out = it->get<bool>();
@@ -296,8 +304,8 @@ bool Read(std::istream& in, const std::string& name, Auditor& auditor, std::stri
     std::string line;
     std::int64_t number = 0;
     std::uint64_t done = 0;
-    std::uint64_t nextReport = 0;
-    constexpr std::uint64_t kReportEvery = 8u << 20;  // bytes
+    const std::uint64_t every = std::max<std::uint64_t>(progress.every, 1);
+    std::uint64_t nextReport = every;
     while (std::getline(in, line)) {
         ++number;
         done += line.size() + 1;
@@ -307,8 +315,8 @@ bool Read(std::istream& in, const std::string& name, Auditor& auditor, std::stri
             return false;
         }
         if (progress.report && done >= nextReport) {
-            if (nextReport > 0) progress.report(done, progress.total, progress.user);
-            nextReport = done + kReportEvery;
+            progress.report(done, progress.total, progress.user);
+            while (nextReport <= done) nextReport += every;
         }
     }
     if (in.bad()) {

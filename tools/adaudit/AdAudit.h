@@ -104,14 +104,16 @@ private:
     int runs_ = 0;
 };
 
-// Reads a whole trace stream, named `name` in problems. `progress` (optional) hears the
-// bytes read so far. False, with "NAME:LINE: what" in `problem`, at the first line that is
-// not a trace entry.
+// How a long read reports how far it got: `report` hears the bytes read so far each time
+// another `every` bytes have been read.
 struct Progress {
     std::uint64_t total = 0;  // bytes of the input, 0 when unknown
+    std::uint64_t every = 8u << 20;  // bytes between two reports
     void (*report)(std::uint64_t done, std::uint64_t total, void* user) = nullptr;
     void* user = nullptr;
 };
+// Reads a whole trace stream, named `name` in problems. False, with "NAME:LINE: what" in
+// `problem`, at the first line that is not a trace entry.
 bool Read(std::istream& in, const std::string& name, Auditor& auditor, std::string& problem, const Progress& progress = {});
 
 // The policy parts of an ad configuration text (the groups' cooldowns and the units' kinds)

@@ -61,7 +61,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1e7));
     app.add_option("--out", out, "write the summary table here instead of standard output");
     app.add_option("--png", png, "draw the timeline into this PNG file");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help prints and ends well; a bad argument is named and exits 2, as bad input does.
+        const int printed = app.exit(e);
+        return printed == 0 ? 0 : 2;
+    }
 
     if (!config.empty() && !remote.empty()) {
         std::cerr << "roll_adaudit: give --config or --remote-config, not both\n";
@@ -88,7 +94,7 @@ int main(int argc, char** argv) {
     std::string problem;
     bool read = false;
     if (trace == "-") {
-        read = adaudit::Read(std::cin, "standard input", auditor, problem, {0, ShowProgress, nullptr});
+        read = adaudit::Read(std::cin, "standard input", auditor, problem, {.total = 0, .report = ShowProgress});
     } else {
         std::ifstream in(trace, std::ios::binary);
         if (!in) {
@@ -97,7 +103,7 @@ int main(int argc, char** argv) {
         }
         std::error_code error;
         const std::uintmax_t size = fs::file_size(trace, error);
-        read = adaudit::Read(in, trace, auditor, problem, {error ? 0u : static_cast<std::uint64_t>(size), ShowProgress, nullptr});
+        read = adaudit::Read(in, trace, auditor, problem, {.total = error ? 0u : static_cast<std::uint64_t>(size), .report = ShowProgress});
     }
     if (!read) {
         std::cerr << "roll_adaudit: " << problem << "\n";
