@@ -127,7 +127,7 @@ void Auditor::ShowInterstitial(double t, std::string scene, std::string group, s
                                what, Seconds(t - *lastVideoClose_), Seconds(*lastVideoClose_), *cooldown));
         }
     }
-    lastInterstitial_ = Interstitial{t, std::nullopt, false};
+    lastInterstitial_ = Interstitial{t, std::nullopt, false, false};
     audit_.interstitials.push_back({t, std::move(scene), std::move(group), std::move(unit), std::nullopt, false});
 }
 
@@ -171,7 +171,13 @@ bool Auditor::Line(std::string_view line, std::string& problem) {
         std::string type;
         if (!Text(entry, "type", type, problem)) return false;
         // A race takes the first start signal only.
-        if (type == kRaceStart && !raceStart_) raceStart_ = t;
+        if (type != kRaceStart || raceStart_) return true;
+        raceStart_ = t;
+        if (lastInterstitial_ && !lastInterstitial_->closed && !lastInterstitial_->upAtRaceStart) {
+            lastInterstitial_->upAtRaceStart = true;
+            Breaks(t, Rule::InRace, fmt::format("a race started while the interstitial {} shown at {} was still up",
+                                                audit_.interstitials.back().scene, Seconds(lastInterstitial_->shown)));
+        }
         return true;
     }
     if (kind == "race_end") {

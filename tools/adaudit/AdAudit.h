@@ -76,6 +76,7 @@ private:
         double shown = 0.0;
         std::optional<double> closed;
         bool raceSince = false;  // a whole race started and ended after it was shown
+        bool upAtRaceStart = false;  // a race started before it closed (reported once)
     };
     struct VideoClose {
         double t = 0.0;
