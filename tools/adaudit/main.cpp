@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
         std::cout << fmt::format("breach at {:.3f} s [{}]: {}\n", breach.t, adaudit::RuleName(breach.rule), breach.reason);
     }
     for (const std::string& note : audit.notes) std::cerr << "roll_adaudit: note: " << note << "\n";
+    std::cerr << fmt::format("roll_adaudit: {}: {} races, {} interstitials, {} videos, {} rewards, {} breaches\n",
+                             trace == "-" ? "standard input" : trace, audit.races.size(), audit.interstitials.size(),
+                             audit.videos.size(), audit.rewards, audit.breaches.size());
     const std::string table = adaudit::Table(audit);
     if (out.empty()) {
         std::cout << table;
