@@ -18,6 +18,8 @@ using json = nlohmann::json;
 constexpr std::string_view kInterstitial = "interstitial";
 constexpr std::string_view kVideo = "reward.video";
 constexpr std::string_view kRaceStart = "RACING_WHEEL_GAME_START";
+// The trace writes times to the microsecond: spacings this close to a cooldown keep it.
+constexpr double kSlack = 1e-3;
 // Coin rewards that only a watched video pays for (the finish window's, the shop's, the
 // game's and the daily challenges' video rewards).
 constexpr std::array<int, 4> kVideoPayments{4, 5, 6, 11};
@@ -111,7 +113,7 @@ void Auditor::ShowInterstitial(double t, std::string scene, std::string group, s
         }
         // Apart from the previous one's end, as the player sees it (its show when it never closed).
         const double from = last.closed.value_or(last.shown);
-        if (cooldown && t - from < *cooldown) {
+        if (cooldown && t - from < *cooldown - kSlack) {
             Breaks(t, Rule::Cooldown,
                    fmt::format("{} shown {} after the interstitial {} at {}; its cooldown is {} s", what, Seconds(t - from),
                                last.closed ? "closed" : "shown", Seconds(from), *cooldown));
@@ -121,7 +123,7 @@ void Auditor::ShowInterstitial(double t, std::string scene, std::string group, s
         if (!policy_.resetAfterVideo) {
             Note("the country flag needResetInsertCdAfterWatchFinishVideo is not known (no `ad` init line and no "
                  "--reset-after-video), so interstitials after videos are not checked");
-        } else if (*policy_.resetAfterVideo && t - *lastVideoClose_ < *cooldown) {
+        } else if (*policy_.resetAfterVideo && t - *lastVideoClose_ < *cooldown - kSlack) {
             Breaks(t, Rule::AfterVideo,
                    fmt::format("{} shown {} after a video closed at {}; a closed video restarts the {} s cooldown",
                                what, Seconds(t - *lastVideoClose_), Seconds(*lastVideoClose_), *cooldown));

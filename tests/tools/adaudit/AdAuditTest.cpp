@@ -152,6 +152,8 @@ TEST(AdAuditTest, EachRuleOnACleanAndABreachingRun) {
          {"0.3 init ist=60 short=10", "2 start", "35 end", "36 inter short", "37 close-inter", "38 start", "50 end",
           "51 inter ist", "52 close-inter", "53 start", "70 end", "71 inter short"},
          {{Rule::Cooldown, 51}}},
+        {"exactly the cooldown, to the trace's microsecond",
+         {"0.3 init ist=60", "2 start", "35 end", "36 inter ist", "41.000001 close-inter", "42 start", "90 end", "101 inter ist"}, {}},
         {"without its close, from its show",
          {"0.3 init ist=60", "2 start", "35 end", "36 inter ist", "42 start", "90 end", "95 inter ist"},
          {{Rule::InRace, 42}, {Rule::Cooldown, 95}}},
