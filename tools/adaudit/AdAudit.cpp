@@ -147,7 +147,6 @@ void Auditor::StartRun() {
 
 bool Auditor::Line(std::string_view line, std::string& problem) {
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) return true;
-    ++audit_.lines;
     json entry = json::parse(line, nullptr, false);
     if (!entry.is_object()) {
         problem = "not a JSON object";

@@ -56,7 +56,6 @@ struct Audit {
     // Rules or groups that could not be checked, and why.
     std::vector<std::string> notes;
     double endTime = 0.0;
-    std::int64_t lines = 0;
 };
 
 // Feeds trace lines in order; Finish gives the audit.
