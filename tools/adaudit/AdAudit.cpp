@@ -16,6 +16,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr std::string_view kInterstitial = "interstitial";
+constexpr std::string_view kNativeInterstitial = "native.interstitial";  // full-screen too
 constexpr std::string_view kVideo = "reward.video";
 constexpr std::string_view kRaceStart = "RACING_WHEEL_GAME_START";
 // The trace writes times to the microsecond: spacings this close to a cooldown keep it.
@@ -240,7 +241,7 @@ bool Auditor::Line(std::string_view line, std::string& problem) {
             return false;
         }
         const std::string shownKind = KindOf(scene, unit);
-        if (shownKind == kInterstitial) {
+        if (shownKind == kInterstitial || shownKind == kNativeInterstitial) {
             ShowInterstitial(t, std::move(scene), std::move(group), std::move(unit));
         } else if (shownKind == kVideo) {
             audit_.videos.push_back({t, std::move(scene), std::move(group), std::move(unit), std::nullopt, false});

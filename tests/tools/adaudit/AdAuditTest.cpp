@@ -199,6 +199,20 @@ TEST(AdAuditTest, TheCommandLinesPolicyWinsOverTheTraces) {
     EXPECT_EQ(BreachesOf(AuditOf(trace, given)), (Found{{Rule::AppStart, 91}}));
 }
 
+TEST(AdAuditTest, TheUnitsKindDecidesWhatAShowIs) {
+    Policy given;
+    given.cooldowns = {{"g", 0}};
+    given.formats = {{"native", "native.interstitial"}, {"strip", "banner"}, {"i_g", "reward.video"}};
+    const std::string show = R"({"t":10,"kind":"ad","op":"show","scene":"scn_insert_game_start","group":"g","unit":")";
+    std::istringstream in(show + "native\"}\n" + show + "strip\"}\n" + show + "i_g\"}\n");
+    Auditor auditor(given);
+    std::string problem;
+    ASSERT_TRUE(Read(in, "t.jsonl", auditor, problem)) << problem;
+    const Audit audit = auditor.Finish();
+    EXPECT_EQ(audit.interstitials.size(), 1u) << "a native interstitial is full-screen too; a banner is neither";
+    EXPECT_EQ(audit.videos.size(), 1u) << "the unit's kind over the placement's name";
+}
+
 TEST(AdAuditTest, WhatTheTraceDoesNotSayIsNotedAndNotChecked) {
     // No init line: the placement names give the kinds; the cooldowns are not known.
     const Audit audit = AuditOf({"2 start", "35 end", "36 inter ist", "37 close-inter", "40 video rv", "45 close-video watched",
