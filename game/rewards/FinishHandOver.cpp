@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "engine/storage/Prefs.h"
-#include "game/framework/Message.h"
 #include "game/framework/WindowExtend.h"
 #include "game/framework/WindowManager.h"
 #include "game/framework/text/GameText.h"
+#include "game/rewards/small/CoinAchieveWindow.h"
+#include "game/rewards/small/Game.h"
 
 namespace game {
 
@@ -26,16 +26,10 @@ void OpenKeyChestWindow(std::function<void()> onClosed) {
     box->onClosed.Add(run);
 }
 
-bool OpenDoubledCoins(int coins, ObtainType why) {
-    return WindowManager::Open(WindowId::COIN_ACHIEVE, {coins, static_cast<int>(why)}) != nullptr;
-}
+bool OpenDoubledCoins(int coins, ObtainType why) { return CoinAchieveWindow::Open(coins, why) != nullptr; }
 
-void ShowNoVideo() { WindowManager::Open(WindowId::CONFIRM, {GameText::COMMON_6()}); }
+void ShowNoVideo() { Game::ShowConfirmWindow(GameText::COMMON_6()); }
 
-void AskForRating() {
-    WindowManager::Open(WindowId::RATE_US, {Payload(false)});
-    engine::Prefs::SetInt("isScored", 1);
-    Message::Send(MsgType::IS_SCORED, true);
-}
+void AskForRating() { Game::ShowScoreWindow(true); }
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "game/rewards/FinishRules.h"
 #include "game/rewards/RacingWheelFinishWindow.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdLabor.h"
 #include "game/session/HeadlessGame.h"
@@ -106,6 +107,14 @@ protected:
                            [&](const std::string& w) { return w.find(text) != std::string::npos; });
     }
     static int Stored(const char* key) { return engine::Prefs::GetInt(key, -1); }
+    // The player takes the coins of the coin window, which pays as it goes.
+    void TakeTheCoins() {
+        RunFor(1.0);
+        auto* coins = dynamic_cast<CoinAchieveWindow*>(WindowManager::GetWindow(WindowId::COIN_ACHIEVE));
+        ASSERT_NE(coins, nullptr) << "the coin window opens";
+        coins->Dismiss();
+        RunFor(0.5);
+    }
     // Up to `seconds` until the finish window has gone.
     void UntilClosed(double seconds = 4.0) {
         for (double t = 0; t < seconds && Finish(); t += kFrame) game_->Frame();
@@ -284,9 +293,9 @@ TEST_F(FinishWindowTest, NoVideoLeavesTheWindowAsItWasAndARefusedVideoChangesNot
     RacingWheelFinishWindow* w = Open(100);
     ASSERT_TRUE(w);
     w->OnClickVideoCoin();  // no ad layer runs here: no video is there
-    EXPECT_TRUE(std::find(windows.begin(), windows.end(), "open CONFIRM") != windows.end() ||
-                Warned("@WindowManager unregister CONFIRM"))
+    EXPECT_TRUE(std::find(windows.begin(), windows.end(), "open CONFIRM") != windows.end())
         << "the player is told that no video is there";
+    WindowManager::Close(WindowId::CONFIRM);
     w->OnVideoResult(false);
     RunFor(1.0);
     EXPECT_EQ(Finish(), w);
@@ -305,10 +314,7 @@ TEST_F(FinishWindowTest, ARewardedDoubleVideoPaysTwiceTheCoinsAndNotTheBase) {
     ASSERT_TRUE(w);
     w->OnVideoResult(true);
     EXPECT_TRUE(RacingWheelModel::inst().onVideoNextLevel) << "the next finish shows no interstitial";
-    if (WindowManager::GetWindow(WindowId::COIN_ACHIEVE)) {
-        WindowManager::Close(WindowId::COIN_ACHIEVE);  // the coin window pays as it closes
-        RunFor(0.5);
-    }
+    TakeTheCoins();
     EXPECT_EQ(CharModel::inst().gold(), 200);
     EXPECT_EQ(w->onWatchVideoGetCoin(), 1);
     UntilClosed(5.0);
@@ -330,10 +336,7 @@ TEST_F(FinishWindowTest, TheDoubleOfferWatchedOnTheLocalAdServicePaysTwiceTheCoi
     EXPECT_EQ(CharModel::inst().gold(), 0);
     for (double t = 0; t < 15.0 && w->videoPending(); t += kFrame) game_->Frame();
     ASSERT_FALSE(w->videoPending()) << "the video answered";
-    if (WindowManager::GetWindow(WindowId::COIN_ACHIEVE)) {
-        WindowManager::Close(WindowId::COIN_ACHIEVE);
-        RunFor(0.5);
-    }
+    TakeTheCoins();
     EXPECT_EQ(CharModel::inst().gold(), 200);
     EXPECT_TRUE(RacingWheelModel::inst().onVideoNextLevel);
     UntilClosed(5.0);
@@ -374,17 +377,11 @@ TEST_F(FinishWindowTest, TheRatingPromptComesOnceFromLevelFive) {
         PlayerAt(1);  // a loss: the level stays where it is
         engine::Prefs::SetInt(CharModel::kLevelKey.data(), c.level);
         const auto before = std::count(windows.begin(), windows.end(), "open RATE_US");
-        const auto warnedBefore = std::count_if(warnings.begin(), warnings.end(), [](const std::string& s) {
-            return s.find("unregister RATE_US") != std::string::npos;
-        });
         RacingWheelFinishWindow* w = Open(90);
         ASSERT_TRUE(w);
         w->OnClickNext();
         const auto after = std::count(windows.begin(), windows.end(), "open RATE_US");
-        const auto warnedAfter = std::count_if(warnings.begin(), warnings.end(), [](const std::string& s) {
-            return s.find("unregister RATE_US") != std::string::npos;
-        });
-        EXPECT_EQ(after + warnedAfter > before + warnedBefore, c.asked) << "level " << c.level;
+        EXPECT_EQ(after > before, c.asked) << "level " << c.level;
         if (WindowManager::GetWindow(WindowId::RATE_US)) WindowManager::Close(WindowId::RATE_US);
         UntilClosed();
         ASSERT_EQ(Finish(), nullptr);
