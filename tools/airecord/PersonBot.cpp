@@ -5,6 +5,7 @@
 #include "game/session/bot/RaceFlow.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/session/bot/RaceWindowHand.h"
+#include "game/session/bot/SmallWindowHand.h"
 
 namespace racetools {
 namespace {
@@ -39,6 +40,8 @@ void PersonBot::Act(bool held) {
 }
 
 void PersonBot::BeforeFrame(double now) {
+    // A small window on top (a reward, a notice, the rate prompt) is answered first.
+    if (!held_ && bot::AnswerSmallWindows(input_)) return;
     if (flow_.waitingForStart()) {
         Act(false);
         wasRacing_ = false;
