@@ -4,6 +4,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/framework/CharModel.h"
 #include "game/session/bot/RaceWindowHand.h"
+#include "game/session/bot/SmallWindowHand.h"
 
 namespace bot {
 
@@ -32,6 +33,8 @@ void Autoplay::Set(bool held) {
 
 void Autoplay::BeforeFrame(double now) {
     if (policy_ == AutoplayPolicy::Off) return;
+    // A small window on top (a reward, a notice, an offer) is answered before anything else.
+    if (!held_ && AnswerSmallWindows(input_)) return;
     if (flow_.waitingForStart()) {
         Set(false);
         wasRacing_ = false;
