@@ -6,6 +6,8 @@
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
 #include "game/hud/GameMainWindow.h"
+#include "game/rewards/OffLineWindow.h"
+#include "game/rewards/SevenRewardWindow.h"
 #include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
@@ -46,8 +48,8 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              {WindowId::LANGUE, "LangueWindow", WindowClass::Of<LangueWindow>()},
              {WindowId::RATE_US, "RateUsFrame", {}},               // RateUsWindow
              {WindowId::CONTACT_US, "ContactUsFrame", {}},         // ContactUsWindow
-             {WindowId::LB_SEVENT_REWARD, "SevenDayReward", {}},   // SevenRewardWindow
-             {WindowId::OFF_LINE_COIN, "OffLineFrame", {}},        // OffLineWindow
+             {WindowId::LB_SEVENT_REWARD, "SevenDayReward", WindowClass::Of<SevenRewardWindow>()},
+             {WindowId::OFF_LINE_COIN, "OffLineFrame", WindowClass::Of<OffLineWindow>()},
              {WindowId::GAME_OPEN, "GameOpenFrame", {}},           // GameOpenWindow
          }},
     };

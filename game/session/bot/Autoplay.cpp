@@ -4,6 +4,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/framework/CharModel.h"
 #include "game/session/bot/RaceWindowHand.h"
+#include "game/session/bot/RewardWindowHand.h"
 
 namespace bot {
 
@@ -32,6 +33,15 @@ void Autoplay::Set(bool held) {
 
 void Autoplay::BeforeFrame(double now) {
     if (policy_ == AutoplayPolicy::Off) return;
+    // The offline coins and the daily reward are answered first, the finger lifted for it.
+    if (RewardWindowWaits()) {
+        if (held_) {
+            Set(false);
+        } else {
+            AnswerRewardWindows(input_, settings_.takeVideos);
+        }
+        return;
+    }
     if (flow_.waitingForStart()) {
         Set(false);
         wasRacing_ = false;
