@@ -13,6 +13,7 @@
 #include "game/framework/text/GameText.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/SevenRewardTool.h"
+#include "game/rewards/small/Game.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdLabor.h"
@@ -104,7 +105,7 @@ void OffLineWindow::WatchVideo() {
     if (paid_ || videoShowing_) return;
     if (!ADTrader::inst().IsAvaiable(kVideoScene)) {
         // The plain amount stays on offer under the notice.
-        WindowManager::Open(WindowId::CONFIRM, {GameText::COMMON_6()});
+        Game::ShowConfirmWindow(GameText::COMMON_6());
         return;
     }
     videoShowing_ = true;
