@@ -76,6 +76,12 @@ TEST_F(RewardWindowsTest, OfflineWithoutAVideoShowsTheAmountAndPaysItOnce) {
     EXPECT_EQ(Text(v->coin), "120");
     EXPECT_EQ(Text(v->watchVideoBtn->coin), "240");
     EXPECT_EQ(v->c1->selectedIndex(), 1) << "no video ready";
+    Offline()->WatchVideo();  // the video offer without a video: the notice, the coins still on offer
+    RunFor(0.6);
+    EXPECT_TRUE(WindowManager::IsOpened(WindowId::CONFIRM));
+    EXPECT_FALSE(Offline()->paid());
+    WindowManager::Close(WindowId::CONFIRM);
+    RunFor(0.6);
     EXPECT_EQ(OffLineCoinTool::inst().OfferedCoin(), 120) << "the offer is stored when the window opens";
     EXPECT_EQ(OffLineCoinTool::inst().GetOffLineTime(), 0) << "and a new quit time with it";
     Tap(v->btnGetCoin);
