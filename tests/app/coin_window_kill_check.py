@@ -33,7 +33,10 @@ SETUP = [{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 0.8},
          {"do": "tap", "target": "FinishFrane/noAdBtn"}, {"wait_for": "window_close:FINISH", "timeout": 5},
          {"wait": 0.5},
          {"do": "tap", "target": "GameMain/btnAddSpeed"}, {"wait": 0.3}]
-TAKE = [{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 2.5},
+# The second session offers the day's reward first; it is claimed before the offer.
+TAKE = [{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 0.8},
+        {"do": "tap", "target": "SevenDayReward/control/btnClose"},
+        {"wait_for": "window_close:LB_SEVENT_REWARD", "timeout": 2}, {"wait": 1.7},
         {"do": "tap", "target": "GameMain/btnAddSpeed"}, {"wait": 0.5},
         {"do": "tap", "target": "AdEarnCoinFrame/btnPlay"}, {"wait": 0.5},
         {"wait_for": "window_open:COIN_ACHIEVE", "timeout": 15}, {"wait": 0.5},

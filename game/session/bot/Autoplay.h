@@ -19,6 +19,8 @@
 //          next to a charge pickup, in sand, at a tilting block (it tips into a ramp), at
 //          glass (it smashes it), on boards and bridges and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
+// The offline-coin and daily reward windows are answered before anything else
+// (RewardWindowHand: the plain option, or the video with Settings::ads Watch).
 // Between races every policy answers the finish window as a player who takes the plain option
 // (FinishWindowHand; with Settings::ads Watch it takes the video offers).
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
