@@ -49,9 +49,9 @@ session::SessionDescription DescribeSession(const RunOptions& options, bool wind
     if (!options.remoteConfig.empty()) d.remoteConfigFile = options.remoteConfig;
     d.autoplay = options.autoplay;
     d.ads = options.ads;
-    // Seconds from the player's stop to the next race's rebuild: the result window's moment,
-    // longer in a window so that one sees where the wheel stopped. The race starts from the
-    // race window: the player's tap on its play area, or the bot's.
+    // Without a finish window (a run of the race scene alone): seconds from the player's stop
+    // to the race's rebuild, longer in a window so that one sees where the wheel stopped. The
+    // race starts from the race window: the player's tap on its play area, or the bot's.
     d.raceFlow = bot::RaceFlow::Settings{.rebuildDelay = window ? 2.0 : 1.0};
     d.tracePath = options.tracePath;
     d.traceKinds = options.traceKinds.empty() ? DefaultTraceKinds() : options.traceKinds;

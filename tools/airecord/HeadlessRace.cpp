@@ -19,7 +19,7 @@ session::SessionDescription Describe(const RaceSetup& setup) {
         d.userData = session::UserData::Folder;
         d.userDataDir = setup.dataDir;
     }
-    // One race: the race flow pays it and never rebuilds.
+    // One race: the run ends when it does, its finish window still open.
     d.raceFlow = bot::RaceFlow::Settings{.rebuildDelay = 1e9};
     d.frameDt = setup.frameDt;
     d.level = setup.level;

@@ -38,7 +38,7 @@ struct CampaignRace {
     bool finished = false;  // the wheel stopped in a finish slot (else restarted)
     int rank = -1;          // 0 = won
     int slot = -1;
-    int coins = 0;          // coins the race paid
+    int coins = 0;          // the finish slot's coins
     int grade = -1;         // start grade the race window gave (0 perfect .. 2)
     int gold = 0;           // coins held at the start, after the purchases before it
     int acceleration = 0;   // upgrade levels at the start

@@ -22,7 +22,7 @@ RaceFlow::RaceFlow(Settings settings) : settings_(settings) {
 
 RaceFlow::~RaceFlow() { engine::Trace::RemoveListener(listener_); }
 
-// In the frame the player's wheel stops (the finish window opens in that frame and pays).
+// In the frame the player's wheel stops (the finish window opens in that frame).
 void RaceFlow::Heard(const engine::TraceFields& fields) {
     endHeard_ = true;
     last_.level = IntField(fields, "level", 0);
