@@ -11,6 +11,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/services/LocalSdk.h"
 #include "game/services/ThirdSDK.h"
+#include "game/services/ads/ADTrader.h"
+#include "game/services/ads/LocalAdService.h"
 #include "game/session/RaceRestart.h"
 #include "game/session/RunLimits.h"
 #include "game/session/UiTarget.h"
@@ -41,6 +43,15 @@ std::string RaiseSdkEvent(const game::SdkEvent& event) {
     if (!local) return "the SDK layer runs on a platform's services, which a script cannot speak for";
     if (!sdk.dispatcher()) return "the SDK layer has not been started";
     local->Raise(event);
+    return {};
+}
+
+// The next answers of the local ad service, whatever its settings say.
+std::string ForceAdResult(const ScriptStep& step) {
+    auto* local = dynamic_cast<game::LocalAdService*>(&game::ADTrader::inst().service());
+    if (!local) return "the ads run on a platform's ad service, which a script cannot speak for";
+    if (step.filled) local->ForceNextLoad(step.network, *step.filled);
+    if (step.rewarded) local->ForceNextReward(*step.rewarded);
     return {};
 }
 
@@ -117,6 +128,7 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::Start: flow_.RequestStart(step.grade); break;
         case Op::Retry: return RestartRace();
         case Op::SdkEvent: return RaiseSdkEvent(step.sdkEvent);
+        case Op::AdResult: return ForceAdResult(step);
         case Op::Tap:
         case Op::Click: {
             const UiTargetLookup found = FindUiTarget(step.target);

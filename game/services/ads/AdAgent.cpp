@@ -15,6 +15,8 @@
 #include "game/framework/TimeTool.h"
 #include "game/services/DiffConfig.h"
 #include "game/services/GameAnalytics.h"
+#include "game/services/NotificationCenter.h"
+#include "game/services/RemoteConfig.h"
 #include "game/services/RmtCfg.h"
 #include "game/services/ThirdSDK.h"
 #include "game/services/ads/ADTrader.h"
@@ -51,6 +53,8 @@ AdAgent::AdAgent() {
     seams.loginClearAdCd = [] { return DiffConfig::loginClearAdCd; };
     seams.needResetInsertCdAfterWatchFinishVideo = [] { return DiffConfig::needResetInsertCdAfterWatchFinishVideo; };
     seams.showAwakeInsert = [] { return DiffConfig::showAwakeInsert; };
+    seams.dependencesOver = [] { return NotificationCenter::thirdDependencesOver; };
+    seams.remoteFetchPending = [] { return RemoteConfig::inst().fetchPending(); };
     seams.collectAdData = [](const AdServiceReport& r, std::string_view scene) {
         const auto send = [&](std::string_view name) {
             AdReport report;
@@ -72,7 +76,66 @@ AdAgent::AdAgent() {
     };
 }
 
-AdAgent::~AdAgent() { TimeManager::Remove(this); }
+AdAgent::~AdAgent() {
+    StopWaiting();
+    TimeManager::Remove(this);
+}
+
+bool AdAgent::RemoteConfigReady() const {
+    const bool over = dependencesOver_ || On(seams.dependencesOver);
+    return over && !On(seams.remoteFetchPending);
+}
+
+void AdAgent::StartWhenReady() {
+    if (started_ || waiting_) return;
+    if (RemoteConfigReady()) {
+        StartNow("ready");
+        return;
+    }
+    waiting_ = true;
+    if (engine::Trace::Wants("ad")) engine::Trace::Emit("ad", {{"op", "layer_wait"}});
+    onDependencesOver_ =
+        Message::Subscribe(MsgType::THIRD_DEPENDENCES_OVER, Listener::Of(this, &AdAgent::OnDependencesOver));
+    // Called after the SDK start-up's own handler, which puts the fetched values in force.
+    fetchedSubscription_ = ThirdSDK::inst().Subscribe(SdkEventKind::RemoteConfigFetched,
+                                                      [this](const SdkEvent&) { TryStart("fetched"); });
+}
+
+void AdAgent::OnDependencesOver(const Payload&) {
+    dependencesOver_ = true;
+    TryStart("dependences_over");
+    // A fetch that never answers must not keep the game without ads for the whole run.
+    if (waiting_ && fetchWait_ == 0) {
+        fetchWait_ = TimeManager::Add(kFetchWaitSeconds, Callback::Of(this, [](AdAgent* self) {
+                                          self->fetchWait_ = 0;
+                                          self->StartNow("fetch_timeout");
+                                      }),
+                                      false, this);
+    }
+}
+
+void AdAgent::TryStart(std::string_view why) {
+    if (waiting_ && RemoteConfigReady()) StartNow(why);
+}
+
+void AdAgent::StartNow(std::string_view why) {
+    if (started_) return;
+    StopWaiting();
+    if (engine::Trace::Wants("ad")) engine::Trace::Emit("ad", {{"op", "layer_start"}, {"after", why}});
+    InitAd();
+    AppStart();
+}
+
+void AdAgent::StopWaiting() {
+    waiting_ = false;
+    onDependencesOver_ = {};
+    if (fetchedSubscription_ != 0) {
+        if (ThirdSDK* sdk = ThirdSDK::existing()) sdk->Unsubscribe(fetchedSubscription_);
+        fetchedSubscription_ = 0;
+    }
+    if (fetchWait_ != 0) TimeManager::Remove(fetchWait_);
+    fetchWait_ = 0;
+}
 
 void AdAgent::InitAd() {
     if (initialized_) return;

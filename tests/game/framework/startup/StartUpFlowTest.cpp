@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/Prefs.h"
@@ -43,26 +44,32 @@ TEST(StartUpFlowTest, ThePreloadWindowBringsTheRaceSceneAndGivesWayASecondAfterT
     EXPECT_EQ(ActiveScene(), "Preload");
     bool waitedWhileLoading = false;
     bool waitLeftWithTheScene = false;
+    // The race controller's THIRD_INITILIZED (the ad layer sends one too when it starts).
+    double started = -1.0;
     const int listener = engine::Trace::AddListener(
         [&](std::string_view, const engine::TraceFields& f) {
             const std::string type = f.value("type", "");
             if (type == "LB_SCENE_PROGRESS" || type == "LB_SCENE_COMPLETE")
                 waitedWhileLoading = engine::ui::GRoot::inst().modalWaiting();
-            if (type == "THIRD_INITILIZED") waitLeftWithTheScene = !engine::ui::GRoot::inst().modalWaiting();
+            const GameControl* race = GameControl::inst();
+            if (type == "THIRD_INITILIZED" && race && race->controllerStarted() && started < 0.0) {
+                waitLeftWithTheScene = !engine::ui::GRoot::inst().modalWaiting();
+                started = engine::Time::realtimeSinceStartupAsDouble();
+            }
         },
         "msg");
     ASSERT_TRUE(RunStartUp(game, trace));
     engine::Trace::RemoveListener(listener);
 
-    EXPECT_EQ(trace.Only({"window", "msg LB_", "msg SHOW_GAME_THEME_EFFECT", "msg THIRD_INITILIZED",
-                          "msg PRELOAD_FINISH", "log warn"}),
+    EXPECT_EQ(trace.Only({"window", "msg LB_", "msg SHOW_GAME_THEME_EFFECT", "msg PRELOAD_FINISH", "log warn"}),
               (std::vector<std::string>{"window open PRELOAD", "msg SHOW_GAME_THEME_EFFECT", "msg LB_SCENE_PROGRESS",
-                                        "msg LB_SCENE_PROGRESS", "msg LB_SCENE_COMPLETE", "msg THIRD_INITILIZED",
-                                        "window close PRELOAD", "msg PRELOAD_FINISH",
-                                        "window open RACING_WHEEL"}));
+                                        "msg LB_SCENE_PROGRESS", "msg LB_SCENE_COMPLETE", "window close PRELOAD",
+                                        "msg PRELOAD_FINISH", "window open RACING_WHEEL"}));
+    EXPECT_EQ(trace.Count("msg THIRD_INITILIZED"), 2) << "the race controller's and the ad layer's";
+    ASSERT_GE(started, 0.0);
+    EXPECT_LT(started, trace.TimeOf("window close PRELOAD"));
     EXPECT_TRUE(waitedWhileLoading) << "the wait pane is up while the race scene loads";
     EXPECT_TRUE(waitLeftWithTheScene) << "and gone once it is in";
-    const double started = trace.TimeOf("msg THIRD_INITILIZED");
     const double closed = trace.TimeOf("window close PRELOAD");
     EXPECT_GE(closed - started, 1.0 - 1e-6);
     EXPECT_LT(closed - started, 1.0 + 1.0 / 45 + 1e-6) << "a second later, on the frame it is due";
