@@ -46,6 +46,10 @@ std::string RaiseSdkEvent(const game::SdkEvent& event) {
     return {};
 }
 
+// The ad service delivers through the SDK layer's main-thread queue, which exists once the
+// start-up object has started the SDK layer.
+bool AdServiceCanStart() { return game::ThirdSDK::inst().dispatcher() != nullptr; }
+
 // The next answers of the local ad service, whatever its settings say.
 std::string ForceAdResult(const ScriptStep& step) {
     auto* local = dynamic_cast<game::LocalAdService*>(&game::ADTrader::inst().service());
@@ -81,6 +85,7 @@ void ScriptRunner::BeforeFrame(double now) {
     // script does after it waits for that frame, or a second tap would move the pointer away
     // and leave the first place untouched. Waits that follow it start at once.
     bool tapped = false;
+    HandOverAdResults();
     while (!finished() && failure_.empty()) {
         const ScriptStep& step = steps_[next_];
         const bool waits = step.op == ScriptStep::Op::Wait || step.op == ScriptStep::Op::WaitFor;
@@ -128,7 +133,12 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::Start: flow_.RequestStart(step.grade); break;
         case Op::Retry: return RestartRace();
         case Op::SdkEvent: return RaiseSdkEvent(step.sdkEvent);
-        case Op::AdResult: return ForceAdResult(step);
+        case Op::AdResult:
+            if (!heldAdResults_.empty() || !AdServiceCanStart()) {
+                heldAdResults_.push_back(next_);
+                return {};
+            }
+            return ForceAdResult(step);
         case Op::Tap:
         case Op::Click: {
             const UiTargetLookup found = FindUiTarget(step.target);
@@ -144,6 +154,15 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::WaitFor: break;  // handled by BeforeFrame
     }
     return {};
+}
+
+void ScriptRunner::HandOverAdResults() {
+    if (heldAdResults_.empty() || !AdServiceCanStart()) return;
+    for (const std::size_t i : std::exchange(heldAdResults_, {})) {
+        if (std::string refused = ForceAdResult(steps_[i]); !refused.empty() && failure_.empty()) {
+            failure_ = fmt::format("{}: step {} {}: {}", file_, i + 1, steps_[i].text, refused);
+        }
+    }
 }
 
 void ScriptRunner::StartListening() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-game checks of the ad rules, headless, on the `ad` and `prefs` traces: the finish
-# interstitial's cooldown and the new-day rule, two groups sharing a cooldown, and a daily
-# counted group across restarts. Usage: ad_checks.sh ROLLGAME CASE
+# interstitial's cooldown and the new-day rule, two groups sharing a cooldown, a daily
+# counted group across restarts, and the script step that decides the ad service's answers. Usage: ad_checks.sh ROLLGAME CASE
 set -uo pipefail
 rollgame="$1"
 case_name="$2"
@@ -162,6 +162,27 @@ assert counts_seen == [1, 2, 3, 4, 5], counts_seen
 assert main_asked_at and main_asked_at[0] == (2, 3), main_asked_at
 assert any(run == 3 for run, _ in main_asked_at), "the next run reads the stored count"
 PY
+    ;;
+result)
+    # The script step ad_result decides the local service's next answer, even as the first
+    # step (before the ad layer exists): the next load of any network, or of one network.
+    # The shipped US placements load ist_iron, then ist_admob, then rv_admob, ...
+    while IFS='|' read -r step failed; do
+        [ -n "$step" ] || continue
+        echo "[$step, {\"wait\": 3}]" > "$work/script.json"
+        expect_exit 0 --headless --script "$work/script.json" --trace - --trace-kinds ad
+        python3 - "$work/out" "$failed" <<'PY' || exit 1
+import json, sys
+out, failed = sys.argv[1:]
+entries = [json.loads(l) for l in open(out)]
+unfilled = [e["unit"] for e in entries if e["kind"] == "ad" and e["op"] == "service_load" and not e["fills"]]
+assert unfilled == [failed], (unfilled, failed)
+assert any(e["kind"] == "ad" and e["op"] == "failed" and e["unit"] == failed for e in entries), failed
+PY
+    done <<'TABLE'
+{"do": "ad_result", "filled": false}|ist_iron
+{"do": "ad_result", "network": "admob", "filled": false}|ist_admob
+TABLE
     ;;
 *)
     fail "unknown case $case_name"
