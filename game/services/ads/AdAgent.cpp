@@ -55,12 +55,15 @@ AdAgent::AdAgent() {
     seams.showAwakeInsert = [] { return DiffConfig::showAwakeInsert; };
     seams.dependencesOver = [] { return NotificationCenter::thirdDependencesOver; };
     seams.remoteFetchPending = [] { return RemoteConfig::inst().fetchPending(); };
-    seams.collectAdData = [](const AdServiceReport& r, std::string_view scene) {
+    seams.collectAdData = [](const AdServiceReport& r, const AdScheduler::ReportInfo& info) {
         const auto send = [&](std::string_view name) {
             AdReport report;
             report.strEvent = std::string(name);
+            report.source = std::string(info.network);
             report.unit = r.unit;
-            report.scene = std::string(scene);
+            report.loadSec = info.loadSec;
+            report.scene = std::string(info.scene);
+            report.group = std::string(info.group);
             GameAnalytics::inst().CollectAdData(report);
         };
         switch (r.kind) {
@@ -153,8 +156,8 @@ void AdAgent::InitAd() {
     }
     AdScheduler& scheduler = ADTrader::inst().scheduler();
     scheduler.onVideoStateChange = [](bool available) { Message::Send(MsgType::AD_VIDEO_STATE_CHANGE, available); };
-    scheduler.onReport = [this](const AdServiceReport& report, std::string_view scene) {
-        if (seams.collectAdData) seams.collectAdData(report, scene);
+    scheduler.onReport = [this](const AdServiceReport& report, const AdScheduler::ReportInfo& info) {
+        if (seams.collectAdData) seams.collectAdData(report, info);
     };
     scheduler.Build(std::move(read.cfg));
     TimeManager::Add(kTickSeconds, Callback::Of(this, &AdAgent::Tick), true, this);

@@ -23,7 +23,7 @@ struct AdAgentSeams {
     std::function<bool()> loginClearAdCd;                            // a new day clears the cooldowns
     std::function<bool()> needResetInsertCdAfterWatchFinishVideo;    // a watched video restarts them
     std::function<bool()> showAwakeInsert;                           // an interstitial on resume
-    std::function<void(const AdServiceReport&, std::string_view scene)> collectAdData;  // analytics
+    std::function<void(const AdServiceReport&, const AdScheduler::ReportInfo&)> collectAdData;  // analytics
     std::function<bool()> dependencesOver;  // the SDK layer has answered (THIRD_DEPENDENCES_OVER came)
     std::function<bool()> remoteFetchPending;  // a fetch of the remote values is still unanswered
 };

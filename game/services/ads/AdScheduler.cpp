@@ -297,7 +297,17 @@ void AdScheduler::Handle(const AdServiceReport& report) {
     for (auto& s : scenes_) {
         if (s->showingUnit == &unit) scene = s.get();
     }
-    if (onReport) onReport(report, scene ? std::string_view(scene->info.code) : std::string_view());
+    if (onReport) {
+        ReportInfo info;
+        info.network = ChannelName(unit.raw.channel());
+        if (scene) {
+            info.scene = scene->info.code;
+            if (scene->showing) info.group = scene->showing->raw.code;
+        }
+        const bool answer = report.kind == AdServiceReport::Kind::Loaded || report.kind == AdServiceReport::Kind::Failed;
+        if (answer && unit.state == UnitState::Loading) info.loadSec = Now() - unit.loadStart;
+        onReport(report, info);
+    }
     switch (report.kind) {
         case AdServiceReport::Kind::Loaded:
         case AdServiceReport::Kind::Failed:

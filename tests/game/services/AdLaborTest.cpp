@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/storage/Prefs.h"
@@ -153,8 +154,11 @@ TEST_F(AdLaborTest, EveryReportOfTheAdServiceReachesAnalyticsWithItsSceneAndAWat
         [&](std::string_view, const engine::TraceFields& f) {
             const std::string name = f["name"];
             if (!name.starts_with("ad_")) return;
-            const auto scene = f["params"].find("scene");
-            events.push_back(name + (scene != f["params"].end() ? " " + scene->get<std::string>() : std::string()));
+            const auto& p = f["params"];
+            std::string line = name + " " + p.value("source", "?") + " " + p.value("unit", "?");
+            if (p.contains("load_sec")) line += fmt::format(" {:.1f}s", p["load_sec"].get<double>());
+            if (p.contains("scene")) line += " " + p["scene"].get<std::string>() + "/" + p.value("group", "");
+            events.push_back(line);
         },
         "analytics");
     AdLabor::OnAppStartCheck();
@@ -162,8 +166,8 @@ TEST_F(AdLaborTest, EveryReportOfTheAdServiceReachesAnalyticsWithItsSceneAndAWat
     AdLabor::ShowVideoAd("scn_video_common", [](bool) {});
     Seconds(5.1);
     engine::Trace::RemoveListener(id);
-    EXPECT_EQ(events, (Lines{"ad_loaded", "ad_loaded", "ad_show scn_video_common", "ad_close scn_video_common",
-                             "ad_reward scn_video_common"}));
+    EXPECT_EQ(events, (Lines{"ad_loaded admob i1 1.0s", "ad_loaded admob v1 1.0s", "ad_show admob v1 scn_video_common/rv",
+                             "ad_close admob v1 scn_video_common/rv", "ad_reward admob v1 scn_video_common/rv"}));
 }
 
 TEST_F(AdLaborTest, AScenesNotConfiguredShowNothingAndCallNothing) {
