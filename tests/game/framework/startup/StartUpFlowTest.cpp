@@ -20,6 +20,7 @@
 #include "engine/ui/GTextField.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/Core.h"
+#include "game/framework/Message.h"
 #include "game/framework/startup/FGUIInit.h"
 #include "game/framework/startup/GameInit.h"
 #include "game/framework/startup/PreloadWindow.h"
@@ -84,6 +85,26 @@ TEST(StartUpFlowTest, ThePreloadWindowBringsTheRaceSceneAndGivesWayASecondAfterT
     EXPECT_NE(GameInit::inst(), nullptr);
     EXPECT_NE(FGUIInit::inst(), nullptr);
     EXPECT_NE(Core::inst(), nullptr);
+}
+
+TEST(StartUpFlowTest, ATHIRD_INITILIZEDBeforeTheRaceControllerIsUpNeitherClosesThePreloadWindowNorCountsAsTheRace) {
+    TraceEvents trace;
+    session::Session game(StartUpGame());
+    ASSERT_EQ(game.problem(), "");
+    game.Frame();
+    ASSERT_TRUE(WindowManager::IsOpened(WindowId::PRELOAD));
+    ASSERT_EQ(GameControl::inst(), nullptr);
+    Message::Send(MsgType::THIRD_INITILIZED);  // what the ad layer sends when it starts early
+    double raceSaid = -1.0;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        if (raceSaid < 0.0 && GameControl::inst() && GameControl::inst()->controllerStarted()) {
+            raceSaid = engine::Time::realtimeSinceStartupAsDouble();
+        }
+        return trace.Has("window close PRELOAD");
+    }));
+    EXPECT_GE(trace.TimeOf("window close PRELOAD") - raceSaid, 1.0 - 1.0 / 45 - 1e-6)
+        << "a second after the race controller's word, not the early one";
+    EXPECT_EQ(game.buildProblem(), "") << "the harness waited for the race too";
 }
 
 TEST(StartUpFlowTest, TheBarAndTheTextOfThePreloadWindowShowHowFarStartUpHasCome) {
