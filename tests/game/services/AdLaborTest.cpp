@@ -121,6 +121,24 @@ TEST_F(AdLaborTest, AWatchedVideoRestartsTheInterstitialCooldownWhereTheCountryH
     }
 }
 
+TEST_F(AdLaborTest, AResumeShowsTheAwakeInterstitialOnlyWhereTheCountryHasTheFlag) {
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag);
+        ResetGameState();
+        UseLocalSdk();
+        InitOnHost();
+        AdAgent::inst().seams.remoteAdCfg = [] { return std::string(kCfg); };
+        AdAgent::inst().seams.showAwakeInsert = [flag] { return flag; };
+        AdLabor::OnAppStartCheck();
+        Seconds(121);
+        Take();
+        AdLabor::OnAppResume();
+        const Lines expected = flag ? Lines{R"({"op":"show","scene":"scn_insert_awake","group":"ist","unit":"i1"})"}
+                                    : Lines{};
+        EXPECT_EQ(Take(), expected);
+    }
+}
+
 TEST_F(AdLaborTest, ANewDayClearsTheCooldownsAtStartWhereTheCountryHasTheFlag) {
     struct Case {
         const char* name;
