@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-game checks of the ad rules, headless, on the `ad` and `prefs` traces: the finish
 # interstitial's cooldown and the new-day rule, two groups sharing a cooldown, a daily
-# counted group across restarts, and the script step that decides the ad service's answers. Usage: ad_checks.sh ROLLGAME CASE
+# counted group across restarts, and the script step that decides the ad service's answers.
+# Usage: ad_checks.sh ROLLGAME CASE (KEEP=1 keeps the work folder and its traces).
 set -uo pipefail
 rollgame="$1"
 case_name="$2"
