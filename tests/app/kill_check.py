@@ -32,7 +32,8 @@ first of their stored-settings entries, or anywhere, then a restart: each is pai
 
 The sign-in reward of the settings window (100 coins, paid once per installation) gets kills
 of its own around the first sign-in: its coins and the mark that they were given are stored
-together or not at all.
+together or not at all. So does an ad's show count (stored at each show of a counted group):
+killed right after it is stored, the count is there, and the next run counts on from it.
 
 A payment is one row of PAYMENTS: the stored key, its value on a fresh profile, and how a
 race's race_end entry changes it. Whatever a race stores when it ends gets a row here; an
@@ -450,6 +451,64 @@ def reward_kill_once(rollgame, work, n, rng):
              f"must be paid once each, the offer gone")
 
 
+# A placement whose first group counts its shows (DAILY_CNT_LIMIT, stored under AD_KEY at each
+# show), published as the remote ad configuration; no cooldown, so every race end shows one.
+AD_KEY = "AD_scn_insert_game_start_daily_ONLY"
+AD_CFG = {"scenes": [{"code": "scn_insert_game_start",
+                      "groups": [{"group": "daily", "policy": 2, "weight": 3}, {"group": "main"}]}],
+          "groups": [{"code": "daily", "units": [{"unit": "d1"}]}, {"code": "main", "units": [{"unit": "m1"}]}],
+          "units": [{"code": "d1", "platform": "admob", "format": "interstitial"},
+                    {"code": "m1", "platform": "unity", "format": "interstitial"}]}
+
+
+def stored_int(db_path, key):
+    if not os.path.exists(db_path):
+        return 0
+    con = sqlite3.connect(db_path)
+    try:
+        if con.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
+            fail(f"{db_path} fails the integrity check")
+        if not has_prefs_table(con):
+            return 0
+        row = con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+        return 0 if row is None else row[0]
+    finally:
+        con.close()
+
+
+def ad_count_kill_once(rollgame, work, n, rng):
+    """Races on one user data folder until an ad's show count is stored, then kills the game:
+    right after the count's entry, or a moment later. The count reported is stored, once: the
+    next run goes on from it (one more per show, never the same show counted twice)."""
+    data_dir = os.path.join(work, "ads")
+    remote = os.path.join(work, "ad_remote.json")
+    with open(remote, "w") as f:
+        json.dump({"values": {"Ad_Cfg_V6": json.dumps(AD_CFG)}}, f)
+    db = os.path.join(data_dir, "prefs.db")
+    before = stored_int(db, AD_KEY)
+    proc = subprocess.Popen([rollgame, "--headless", "--autoplay", "smart", "--races", "1000", "--seed", str(n),
+                             "--data-dir", data_dir, "--remote-config", remote, "--trace", "-",
+                             "--trace-kinds", "prefs"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    run = Run.__new__(Run)
+    run.proc, run.buffer, run.entries = proc, b"", []
+    while True:
+        entry = run.next_entry(timeout=30)
+        if entry is None:
+            fail(f"ad count kill {n + 1}: rollgame stopped or went quiet before storing a show count")
+        if entry.get("key") == AD_KEY:
+            break
+    if n % 2 == 1:
+        spin(rng.uniform(0.0, 0.01))
+    run.kill()
+    seen = [e["value"] for e in run.entries if e.get("key") == AD_KEY]
+    if seen != list(range(before + 1, before + 1 + len(seen))):
+        fail(f"ad count kill {n + 1}: from a stored {before} the run counted {seen}, not one more per show")
+    stored = stored_int(db, AD_KEY)
+    if stored not in (seen[-1], seen[-1] + 1):
+        fail(f"ad count kill {n + 1}: the trace reports the count {seen[-1]} stored, the database has {stored}")
+    return stored
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rollgame")
@@ -486,6 +545,9 @@ def main():
         for n in range(reward_kills):
             reward_kill_once(args.rollgame, work, n, rng)
         print(f"{reward_kills} kills around the offline coins and the daily reward: each paid once")
+        ad_kills = max(4, args.kills // 10)
+        counted = [ad_count_kill_once(args.rollgame, work, n, rng) for n in range(ad_kills)]
+        print(f"{ad_kills} kills right after an ad's show count was stored: each count kept once ({counted})")
         final = stored_state(db_path)
         print(f"{args.kills} kills {counts}: every payment and purchase whole; {unreported} killed between a "
               f"committed write and its report; {purchases} purchases seen; profile now {dict(zip(KEYS, final))}")
