@@ -6,6 +6,8 @@
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
 #include "game/hud/GameMainWindow.h"
+#include "game/rewards/BoxsRwdWindow.h"
+#include "game/rewards/RSkinWindow.h"
 #include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
@@ -39,8 +41,8 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              // RACING_WHEEL, RACING_WHEEL_BOX, OFF_LINE_COIN.
              {WindowId::LOBBY, "GameLobbyFrame", {}},              // LobbyWindow
              {WindowId::RACING_WHEEL, "GameMain", WindowClass::Of<GameMainWindow>()},
-             {WindowId::RACING_WHEEL_SKIN, "SkinPage", {}},        // RSkinWindow
-             {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", {}},     // BoxsRwdWindow
+             {WindowId::RACING_WHEEL_SKIN, "SkinPage", WindowClass::Of<RSkinWindow>()},
+             {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", WindowClass::Of<BoxsRwdWindow>()},
              {WindowId::FINISH, "FinishFrane", {}},                // RacingWheelFinishWindow
              {WindowId::SETTING, "SettingWindow", WindowClass::Of<SettingWindow>()},
              {WindowId::LANGUE, "LangueWindow", WindowClass::Of<LangueWindow>()},

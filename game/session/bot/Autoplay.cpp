@@ -18,7 +18,8 @@ Autoplay::Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedIn
       flow_(flow),
       random_(seed),
       eyes_(settings.eyes),
-      reaction_(settings.reactionDelay) {}
+      reaction_(settings.reactionDelay),
+      rewards_(RewardWindowHand::Settings{.watchVideos = settings.watchVideos}) {}
 
 void Autoplay::Set(bool held) {
     if (held == held_) return;
@@ -32,6 +33,10 @@ void Autoplay::Set(bool held) {
 
 void Autoplay::BeforeFrame(double now) {
     if (policy_ == AutoplayPolicy::Off) return;
+    if (!flow_.racing()) {
+        Set(false);
+        if (rewards_.BeforeFrame(now, input_)) return;
+    }
     if (flow_.waitingForStart()) {
         Set(false);
         wasRacing_ = false;

@@ -19,6 +19,8 @@
 //          next to a charge pickup, in sand, at a tilting block (it tips into a ramp), at
 //          glass (it smashes it), on boards and bridges and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
+// Between races every policy answers the key chests as the plain player does
+// (RewardWindowHand) before it does anything else.
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
 
@@ -26,6 +28,7 @@
 #include "game/session/bot/BotRandom.h"
 #include "game/session/bot/DelayLine.h"
 #include "game/session/bot/NeedleWatch.h"
+#include "game/session/bot/RewardWindowHand.h"
 #include "game/session/bot/SmartEyes.h"
 #include "game/session/bot/SmartJudge.h"
 
@@ -43,6 +46,8 @@ public:
         double reactionDelay = 0.15;  // seconds from seeing to pressing or letting go
         SmartEyes::Settings eyes;     // smart: how far it looks, when the wheel counts as flying
         SmartChoices choices;         // smart: big or small where measuring decided
+        // Between races: take the rewarded-video offers of the reward windows.
+        bool watchVideos = false;
     };
 
     Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedInput& input, const RaceFlow& flow);
@@ -73,6 +78,7 @@ private:
     DelayLine reaction_;
     bool held_ = false;
     bool wasRacing_ = false;
+    RewardWindowHand rewards_;     // answers the key chests and the skin window between races
     NeedleWatch needle_;           // smart: times the start tap
     int boughtWith_ = -1;          // smart: coins held when it last tapped an upgrade; -1 none
     bool buyingDone_ = false;      // smart: nothing more to buy before this race
