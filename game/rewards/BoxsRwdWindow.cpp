@@ -68,13 +68,19 @@ BoxsRwdWindow* BoxsRwdWindow::Open(std::function<void(bool)> onClose) {
     return window;
 }
 
+bool BoxsRwdWindow::WatchedKeyVideo() { return ReadStoredInt("BoxsRwdWindow", kHasOpenBoxKey, {0, 1, 0}) == 1; }
+
 void BoxsRwdWindow::OnInit() {
     OcclusionFullWinExtend::OnInit();
     _frmRwd = dynamic_cast<UIBoxsRwdFrame*>(contentPane());
     InitPrizes();
     if (_frmRwd) {
         if (_frmRwd->comKeyChain) SetPage(_frmRwd->comKeyChain->windowType, 1);
-        SetPage(_frmRwd->ctrlState, OPENING);
+        // Opened without a key (not from the finish window's rule): the offer of keys
+        // shows at once, so the player is never left without a way on.
+        const bool keys = ToolsModel::inst().cntKeys() > 0;
+        SetPage(_frmRwd->ctrlState, keys ? OPENING : OUT_OF_KEYS);
+        if (!keys && _frmRwd->frmAd && _frmRwd->frmAd->tlFadeIn) _frmRwd->frmAd->tlFadeIn->Play();
     }
     RefreshKeys();
     InitChests();
@@ -84,7 +90,7 @@ void BoxsRwdWindow::OnInit() {
 
 void BoxsRwdWindow::InitPrizes() {
     // Damaged stored values are logged by key and replaced by the nearest sound one.
-    const bool watched = ReadStoredInt("BoxsRwdWindow", kHasOpenBoxKey, {0, 1, 0}) == 1;
+    const bool watched = WatchedKeyVideo();
     const int target = ReadStoredInt("BoxsRwdWindow", kCollectSkinKey, {0, ToolsModel::kMaxSkinId, 0});
     _lstRwdCnt = ChestPrizes::Sequence(watched);
     skinGet = ChestPrizes::BestSkin(ToolsModel::inst().GetNoToolsData(), target);

@@ -50,6 +50,10 @@ public:
     BoxsRwdWindow();
     ~BoxsRwdWindow() override;
 
+    // The stored mark that the player has watched the key video once (has_open_box); a
+    // damaged value is logged by key and stored back as not watched.
+    static bool WatchedKeyVideo();
+
     // Opens the window with the callback its closing calls (with true). Null when refused.
     static BoxsRwdWindow* Open(std::function<void(bool)> onClose);
     void SetOnClose(std::function<void(bool)> onClose) { _onClose = std::move(onClose); }
