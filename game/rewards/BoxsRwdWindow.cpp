@@ -97,7 +97,12 @@ void BoxsRwdWindow::InitPrizes() {
     if (!_frmRwd) return;
     if (skinGet) {
         SetPage(_frmRwd->bestRwd, 0);
-        if (_frmRwd->skinIcon) SetPage(_frmRwd->skinIcon->toolType, *skinGet);
+        if (UIToolItem* icon = _frmRwd->skinIcon) {
+            // A skin row as a picture: the skin, lit up as not owned yet; tapping it does nothing.
+            SetPage(icon->toolType, *skinGet);
+            SetPage(icon->unlockState, 3);
+            icon->SetTouchable(false);
+        }
     } else {
         SetPage(_frmRwd->bestRwd, 1);
         if (_frmRwd->txtBestCoin) _frmRwd->txtBestCoin->SetText(std::to_string(ChestPrizes::kBestCoins));

@@ -84,6 +84,7 @@ void RSkinWindow::FillList() {
     if (!_frmTools || !_frmTools->lst) return;
     _frmTools->lst->itemRenderer = [this](int index, engine::ui::GObject* item) { RenderRow(index, item); };
     _frmTools->lst->SetNumItems(count);
+    if (_useItem >= 0) _frmTools->lst->ScrollToView(_useItem);
 }
 
 void RSkinWindow::RenderRow(int index, engine::ui::GObject* item) {
