@@ -14,6 +14,8 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/BoxsRwdWindow.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/ads/ADTrader.h"
+#include "game/services/ads/AdLabor.h"
 #include "tests/game/rewards/RewardWindowFixture.h"
 
 namespace game::test {
@@ -185,6 +187,23 @@ TEST_F(BoxsRwdWindowTest, ADamagedStoredFlagIsLoggedByKeyAndReadAsNotWatched) {
     const auto& left = w->prizesLeft();
     const auto best = std::find(left.begin(), left.end(), ChestPrizes::kBestPrize) - left.begin();
     EXPECT_LE(best, 5);
+}
+
+TEST_F(BoxsRwdWindowTest, TheKeyVideoOnTheLocalAdServiceGivesThreeKeys) {
+    AdLabor::OnAppStartCheck();  // the ad layer, on the local ad service's defaults
+    RunFor(2.0);
+    ASSERT_TRUE(ADTrader::inst().IsAvaiable(W::kVideoScene));
+    W* w = Open(3);
+    ASSERT_TRUE(w);
+    OpenChests(w, 3);
+    ASSERT_EQ(w->frameState(), W::OUT_OF_KEYS);
+    w->OnClickVideoKeys();
+    for (double t = 0; t < 15.0 && Keys() == 0; t += kFrame) Frame();
+    EXPECT_EQ(Keys(), 3) << "the video answered with its reward";
+    EXPECT_EQ(Prefs::GetInt(W::kHasOpenBoxKey), 1);
+    EXPECT_TRUE(RacingWheelModel::inst().onVideoNextLevel);
+    RunFor(0.5);
+    EXPECT_EQ(w->frameState(), W::OPENING);
 }
 
 }  // namespace

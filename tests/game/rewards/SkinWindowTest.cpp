@@ -15,6 +15,8 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/RSkinWindow.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/services/ads/ADTrader.h"
+#include "game/services/ads/AdLabor.h"
 #include "tests/game/rewards/RewardWindowFixture.h"
 
 namespace game::test {
@@ -200,6 +202,20 @@ TEST_F(SkinWindowTest, TheVideosCoinsTurnTheButtonIntoBuyingWithoutReopening) {
     CharModel::inst().AddGold(RacingWheelModel::inst().SHOW_AD_COIN);
     Message::Send(MsgType::GET_COIN_CLOSE);
     EXPECT_EQ(w->buttonMode(), RSkinWindow::MODE_BUY);
+}
+
+TEST_F(SkinWindowTest, TheCoinVideoOnTheLocalAdServiceOffersItsCoins) {
+    AdLabor::OnAppStartCheck();  // the ad layer, on the local ad service's defaults
+    RunFor(2.0);
+    ASSERT_TRUE(ADTrader::inst().IsAvaiable(RSkinWindow::kVideoScene));
+    SetGold(0);
+    RSkinWindow* w = Open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->buttonMode(), RSkinWindow::MODE_VIDEO);
+    w->OnClickButton();
+    for (double t = 0; t < 15.0 && !Asked("COIN_ACHIEVE"); t += kFrame) Frame();
+    EXPECT_TRUE(Asked("COIN_ACHIEVE")) << "the rewarded video's coins come through the coin window";
+    EXPECT_FALSE(Asked("CONFIRM"));
 }
 
 }  // namespace
