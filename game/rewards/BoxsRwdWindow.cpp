@@ -213,7 +213,7 @@ int BoxsRwdWindow::chestState(int chest) const {
 
 void BoxsRwdWindow::OnTapChest(int index) {
     UIBoxRwdItem* chest = ChestAt(index);
-    if (!chest || Page(chest->ctrlState) != CLOSED || frameState() != OPENING) return;
+    if (closing_ || !chest || Page(chest->ctrlState) != CLOSED || frameState() != OPENING) return;
     auto it = std::find(lstItem.begin(), lstItem.end(), chest);
     if (it == lstItem.end()) return;
     lstItem.erase(it);
@@ -285,6 +285,7 @@ void BoxsRwdWindow::PlayCoinEffect(UIBoxRwdItem* chest) {
         std::unique_ptr<UIDiamondOutEftCom> made = UIDiamondOutEftCom::CreateInstance();
         if (!made) return;
         holder = _frmRwd->AddChild(std::move(made));
+        holder->SetTouchable(false);
         effectPool_.emplace_back(holder);
     }
     const engine::ui::Vec2 at = _frmRwd->GlobalToLocal(chest->gpOutPos->LocalToGlobal({0, 0}));
@@ -305,6 +306,7 @@ void BoxsRwdWindow::ShowBestReveal(bool skin) {
     std::unique_ptr<UIBoxsRwdOpen> made = UIBoxsRwdOpen::CreateInstance();
     if (!made) return;
     UIBoxsRwdOpen* reveal = _frmRwd->AddChild(std::move(made));
+    reveal->SetTouchable(false);  // the chests under it stay tappable
     reveal->SetPivot(0.5f, 0.5f, true);
     reveal->SetXY(_frmRwd->width() * 0.5f, _frmRwd->height() * 0.5f);
     if (UIBoxRwdOpenGoods* goods = reveal->e) {
@@ -326,6 +328,7 @@ void BoxsRwdWindow::DisposeOldestReveal() {
 // --- More keys for a video ---------------------------------------------------------------------
 
 void BoxsRwdWindow::OnClickVideoKeys() {
+    if (closing_) return;
     if (!ADTrader::inst().IsAvaiable(kVideoScene)) {
         WindowManager::Open(WindowId::CONFIRM, {GameText::COMMON_6()});
         return;
