@@ -17,6 +17,7 @@
 #include "game/framework/text/GameText.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/rewards/small/Game.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdLabor.h"
@@ -330,7 +331,7 @@ void BoxsRwdWindow::DisposeOldestReveal() {
 void BoxsRwdWindow::OnClickVideoKeys() {
     if (closing_) return;
     if (!ADTrader::inst().IsAvaiable(kVideoScene)) {
-        WindowManager::Open(WindowId::CONFIRM, {GameText::COMMON_6()});
+        Game::ShowConfirmWindow(GameText::COMMON_6());
         return;
     }
     std::weak_ptr<BoxsRwdWindow*> self = self_;

@@ -18,6 +18,8 @@
 #include "game/framework/text/GameText.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/rewards/small/CoinAchieveWindow.h"
+#include "game/rewards/small/Game.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/ObtainType.h"
 #include "game/services/ads/ADTrader.h"
@@ -262,19 +264,18 @@ void RSkinWindow::WatchVideo() {
                 (*alive)->OnVideoResult(rewarded);
             } else if (rewarded) {
                 // Earned after the window went: still paid.
-                WindowManager::Open(WindowId::COIN_ACHIEVE,
-                                    {VideoCoins(), static_cast<int>(ObtainType::OT_FINISH_VIDEO)});
+                CoinAchieveWindow::Open(VideoCoins(), ObtainType::OT_FINISH_VIDEO);
             }
         });
         return;
     }
-    WindowManager::Open(WindowId::CONFIRM, {GameText::COMMON_6()});
+    Game::ShowConfirmWindow(GameText::COMMON_6());
     ADTrader::inst().Load(kVideoScene);
 }
 
 void RSkinWindow::OnVideoResult(bool rewarded) {
     if (!rewarded) return;
-    WindowManager::Open(WindowId::COIN_ACHIEVE, {VideoCoins(), static_cast<int>(ObtainType::OT_FINISH_VIDEO)});
+    CoinAchieveWindow::Open(VideoCoins(), ObtainType::OT_FINISH_VIDEO);
     onCoinClose_ = Message::Subscribe(MsgType::GET_COIN_CLOSE, Listener::Of(this, &RSkinWindow::OnCoinClose));
 }
 

@@ -49,6 +49,20 @@ cat >"$work/buy.json" <<'JSON'
  {"do": "tap", "target": "SkinPage/btnClose"},
  {"wait_for": "window_close:RACING_WHEEL_SKIN", "timeout": 5}]
 JSON
+# The same, one coin short: the button offers a video, none comes, the notice is dismissed.
+cat >"$work/short.json" <<'JSON'
+[{"wait_for": "window_open:RACING_WHEEL", "timeout": 10},
+ {"do": "tap", "target": "GameMain/btnSkin"},
+ {"wait_for": "window_open:RACING_WHEEL_SKIN", "timeout": 5},
+ {"wait": 0.7},
+ {"do": "tap", "target": "SkinPage/btnVideo"},
+ {"wait_for": "window_open:CONFIRM", "timeout": 2},
+ {"wait": 0.7},
+ {"do": "tap", "target": "ConfirmWindow/btnConfirm"},
+ {"wait_for": "window_close:CONFIRM", "timeout": 2},
+ {"do": "tap", "target": "SkinPage/btnClose"},
+ {"wait_for": "window_close:RACING_WHEEL_SKIN", "timeout": 5}]
+JSON
 
 case "$case_name" in
 chest_three_keys)
@@ -142,10 +156,10 @@ PY
 skin_short_of_coins)
     # 499 coins, one short: the bottom button offers coins for a video instead of a skin, and
     # tapping it buys nothing; with no video to show (no ad layer runs here) the player is
-    # told so in the confirm window. The video-for-coins offer (AD_EARN_COIN) is the answer of
+    # told so in the confirm window, dismissed with its button. The video-for-coins offer (AD_EARN_COIN) is the answer of
     # the buy button itself when the coins fall short; the window's unit tests cover it.
     profile gold=499 'TOOLS_ALL_GET={"lstAllTools":[0,1]}' TOOLS_USE=0
-    expect_exit 0 --headless --seed 5 --data-dir "$work/user" --script "$work/buy.json" \
+    expect_exit 0 --headless --seed 5 --data-dir "$work/user" --script "$work/short.json" \
         --trace - --trace-kinds window,prefs,analytics,log
     python3 - "$work/out" <<'PY' || exit 1
 import json, sys
@@ -153,9 +167,9 @@ entries = [json.loads(l) for l in open(sys.argv[1])]
 prefs = [e for e in entries if e["kind"] == "prefs" and e["key"] in ("gold", "TOOLS_ALL_GET", "TOOLS_USE")]
 assert not prefs, prefs
 assert not [e for e in entries if e["kind"] == "analytics" and e["name"] == "GetSkin"]
-confirm = [e for e in entries if (e["kind"] == "window" and e["id"] == "CONFIRM" and e["op"] == "open")
-           or (e["kind"] == "log" and e["text"] == "@WindowManager unregister CONFIRM")]
-assert len(confirm) == 1, [e for e in entries if e["kind"] in ("window", "log")]
+confirm = [e["op"] for e in entries if e["kind"] == "window" and e["id"] == "CONFIRM"]
+assert confirm == ["open", "close"], confirm
+assert not [e for e in entries if e["kind"] == "window" and e["id"] == "AD_EARN_COIN"], "the button plays the video itself"
 PY
     ;;
 *)
