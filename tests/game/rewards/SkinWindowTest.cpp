@@ -15,6 +15,7 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/RSkinWindow.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdLabor.h"
 #include "tests/game/rewards/RewardWindowFixture.h"
@@ -204,17 +205,28 @@ TEST_F(SkinWindowTest, TheVideosCoinsTurnTheButtonIntoBuyingWithoutReopening) {
     EXPECT_EQ(w->buttonMode(), RSkinWindow::MODE_BUY);
 }
 
-TEST_F(SkinWindowTest, TheCoinVideoOnTheLocalAdServiceOffersItsCoins) {
+TEST_F(SkinWindowTest, TheCoinVideoOnTheLocalAdServicePaysThroughTheCoinWindowAndTheButtonBuysAgain) {
     AdLabor::OnAppStartCheck();  // the ad layer, on the local ad service's defaults
     RunFor(2.0);
     ASSERT_TRUE(ADTrader::inst().IsAvaiable(RSkinWindow::kVideoScene));
-    SetGold(0);
+    SetGold(Price() - RacingWheelModel::inst().SHOW_AD_COIN);
     RSkinWindow* w = Open();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->buttonMode(), RSkinWindow::MODE_VIDEO);
     w->OnClickButton();
-    for (double t = 0; t < 15.0 && !Asked("COIN_ACHIEVE"); t += kFrame) Frame();
-    EXPECT_TRUE(Asked("COIN_ACHIEVE")) << "the rewarded video's coins come through the coin window";
+    CoinAchieveWindow* coins = nullptr;
+    for (double t = 0; t < 15.0 && !coins; t += kFrame) {
+        Frame();
+        coins = dynamic_cast<CoinAchieveWindow*>(WindowManager::GetWindow(WindowId::COIN_ACHIEVE));
+    }
+    ASSERT_TRUE(coins) << "the rewarded video's coins come through the coin window";
+    EXPECT_EQ(coins->count(), RacingWheelModel::inst().SHOW_AD_COIN);
+    RunFor(0.6);
+    EXPECT_EQ(w->buttonMode(), RSkinWindow::MODE_VIDEO) << "nothing paid before the coin window goes";
+    coins->Dismiss();
+    RunFor(0.6);
+    EXPECT_EQ(CharModel::inst().gold(), Price());
+    EXPECT_EQ(w->buttonMode(), RSkinWindow::MODE_BUY);
     EXPECT_FALSE(Asked("CONFIRM"));
 }
 
