@@ -248,8 +248,10 @@ void BoxsRwdWindow::OnTapChest(int index) {
     if (best) ShowBestReveal(skin);
     if (chest->tlOpenBox) {
         engine::ui::UIRef<UIBoxRwdItem> ref(chest);
-        chest->tlOpenBox->SetHook("evtPlayDiamondOutEft", [this, ref, skin] {
-            if (UIBoxRwdItem* c = ref.get(); c && !skin) PlayCoinEffect(c);
+        std::weak_ptr<BoxsRwdWindow*> self = self_;
+        chest->tlOpenBox->SetHook("evtPlayDiamondOutEft", [self, ref, skin] {
+            auto alive = self.lock();
+            if (UIBoxRwdItem* c = ref.get(); alive && *alive && c && !skin) (*alive)->PlayCoinEffect(c);
         });
         chest->tlOpenBox->Play();
     }

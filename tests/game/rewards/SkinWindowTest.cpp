@@ -15,6 +15,8 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/RSkinWindow.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/ui/generated/UIBtn4.h"
+#include "game/ui/generated/UISkinPage.h"
 #include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdLabor.h"
@@ -86,6 +88,26 @@ TEST_F(SkinWindowTest, TappingAnOwnedRowPutsItOnTheWheelAndLockedRowsDoNothing) 
     RunFor(0.6);
     EXPECT_TRUE(Saw("msg", R"("type":"VESKOR_TOOL_CHANGE","payload":3)"));
     EXPECT_EQ(WindowManager::GetWindow(WindowId::RACING_WHEEL_SKIN), nullptr);
+}
+
+TEST_F(SkinWindowTest, TheCloseButtonAndTheBackKeyBothTellTheRaceTheSkinInUse) {
+    Own({0, 6}, 6);
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "close button");
+        RSkinWindow* w = Open();
+        ASSERT_TRUE(w);
+        trace.clear();
+        if (backKey) {
+            Message::Send(MsgType::BACK_MENU_CLICK);
+        } else {
+            Tap(w->view()->btnClose);
+        }
+        RunFor(0.6);
+        EXPECT_EQ(WindowManager::GetWindow(WindowId::RACING_WHEEL_SKIN), nullptr);
+        int sent = 0;
+        for (const std::string& line : Lines("msg")) sent += line.find(R"("type":"VESKOR_TOOL_CHANGE","payload":6)") != std::string::npos;
+        EXPECT_EQ(sent, 1);
+    }
 }
 
 TEST_F(SkinWindowTest, BuyingPaysAtOnceAndTheDrawShowsTheSkinWon) {
