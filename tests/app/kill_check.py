@@ -388,23 +388,24 @@ def stored_values(data_dir, keys, context):
         con.close()
 
 
-def scripted_kill(rollgame, data_dir, script_path, first_keys, n, rng, context):
+def scripted_kill(rollgame, data_dir, script_path, first_keys, window, n, rng, context):
     """Runs the script and kills the game: on even n right after the first stored-settings
-    entry of one of `first_keys`, on odd n at a random moment. Returns the trace entries."""
+    entry of one of `first_keys`, on odd n at a random moment soon after `window` opened
+    (before, during or after the payments). Returns the trace entries."""
     proc = subprocess.Popen([rollgame, "--headless", "--seed", str(n + 1), "--script", script_path, "--data-dir",
-                             data_dir, "--trace", "-", "--trace-kinds", "prefs"],
+                             data_dir, "--trace", "-", "--trace-kinds", "prefs,window"],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     run = Run.__new__(Run)
     run.proc, run.buffer, run.entries = proc, b"", []
-    if n % 2 == 0:
-        while True:
-            entry = run.next_entry(timeout=30)
-            if entry is None:
-                fail(f"{context}: rollgame stopped or went quiet before the first payment")
-            if entry.get("key") in first_keys:
-                break
-    else:
-        spin(rng.uniform(0.0, 0.25))
+    while True:
+        entry = run.next_entry(timeout=30)
+        if entry is None:
+            fail(f"{context}: rollgame stopped or went quiet before the first payment")
+        if n % 2 == 0 and entry.get("key") in first_keys:
+            break
+        if n % 2 == 1 and entry.get("kind") == "window" and entry.get("op") == "open" and entry.get("id") == window:
+            spin(rng.uniform(0.0, 0.004))  # the whole session takes a few milliseconds
+            break
     run.kill()
     return run.entries
 
@@ -427,7 +428,7 @@ def chest_kill_once(rollgame, work, n, rng):
     script = os.path.join(work, "chest.json")
     with open(script, "w") as f:
         json.dump(CHEST_SCRIPT, f)
-    entries = scripted_kill(rollgame, data_dir, script, ("cnt_key", "gold"), n, rng, context)
+    entries = scripted_kill(rollgame, data_dir, script, ("cnt_key", "gold"), "RACING_WHEEL_BOX", n, rng, context)
     keys = ("cnt_key", "box_keys_cnt", "gold")
     v = stored_values(data_dir, keys, context)
     opened = 3 - v["cnt_key"]
@@ -454,7 +455,8 @@ def skin_kill_once(rollgame, work, n, rng, price):
     script = os.path.join(work, "skin.json")
     with open(script, "w") as f:
         json.dump(SKIN_SCRIPT, f)
-    entries = scripted_kill(rollgame, data_dir, script, ("gold", "TOOLS_ALL_GET"), n, rng, context)
+    entries = scripted_kill(rollgame, data_dir, script, ("gold", "TOOLS_ALL_GET"), "RACING_WHEEL_SKIN", n, rng,
+                            context)
     keys = ("gold", "TOOLS_ALL_GET", "TOOLS_USE")
     v = stored_values(data_dir, keys, context)
     owned = json.loads(v["TOOLS_ALL_GET"])["lstAllTools"]
