@@ -15,6 +15,7 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/RSkinWindow.h"
 #include "game/rewards/ToolsModel.h"
+#include "engine/ui/GList.h"
 #include "game/ui/generated/UIBtn4.h"
 #include "game/ui/generated/UISkinPage.h"
 #include "game/rewards/small/CoinAchieveWindow.h"
@@ -77,7 +78,13 @@ TEST_F(SkinWindowTest, TappingAnOwnedRowPutsItOnTheWheelAndLockedRowsDoNothing) 
     w->OnClickRow(5);  // locked
     EXPECT_EQ(ToolsModel::inst().GetUseTools(), 0);
     EXPECT_EQ(w->rowState(5), RSkinWindow::LOCKED);
-    w->OnClickRow(3);
+    // A finger on row 3 of the list.
+    engine::ui::GList* list = w->view()->lst;
+    list->ScrollToView(3);
+    RunFor(0.1);
+    const int child = list->ItemIndexToChildIndex(3);
+    ASSERT_GE(child, 0);
+    Tap(list->GetChildAt(child));
     EXPECT_EQ(ToolsModel::inst().GetUseTools(), 3);
     EXPECT_EQ(Prefs::GetInt(ToolsModel::kToolsUseKey), 3);
     EXPECT_EQ(w->rowState(3), RSkinWindow::IN_USE);
