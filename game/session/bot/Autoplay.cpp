@@ -19,7 +19,7 @@ Autoplay::Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedIn
       random_(seed),
       eyes_(settings.eyes),
       reaction_(settings.reactionDelay),
-      rewards_(RewardWindowHand::Settings{.watchVideos = settings.watchVideos}) {}
+      skinBox_(SkinBoxHand::Settings{.watchVideos = settings.watchVideos}) {}
 
 void Autoplay::Set(bool held) {
     if (held == held_) return;
@@ -35,7 +35,7 @@ void Autoplay::BeforeFrame(double now) {
     if (policy_ == AutoplayPolicy::Off) return;
     if (!flow_.racing()) {
         Set(false);
-        if (rewards_.BeforeFrame(now, input_)) return;
+        if (skinBox_.BeforeFrame(now, input_)) return;
     }
     if (flow_.waitingForStart()) {
         Set(false);

@@ -20,7 +20,7 @@
 //          glass (it smashes it), on boards and bridges and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
 // Between races every policy answers the key chests as the plain player does
-// (RewardWindowHand) before it does anything else.
+// (SkinBoxHand) before it does anything else.
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
 
@@ -28,7 +28,7 @@
 #include "game/session/bot/BotRandom.h"
 #include "game/session/bot/DelayLine.h"
 #include "game/session/bot/NeedleWatch.h"
-#include "game/session/bot/RewardWindowHand.h"
+#include "game/session/bot/SkinBoxHand.h"
 #include "game/session/bot/SmartEyes.h"
 #include "game/session/bot/SmartJudge.h"
 
@@ -78,7 +78,7 @@ private:
     DelayLine reaction_;
     bool held_ = false;
     bool wasRacing_ = false;
-    RewardWindowHand rewards_;     // answers the key chests and the skin window between races
+    SkinBoxHand skinBox_;          // answers the key chests and the skin window between races
     NeedleWatch needle_;           // smart: times the start tap
     int boughtWith_ = -1;          // smart: coins held when it last tapped an upgrade; -1 none
     bool buyingDone_ = false;      // smart: nothing more to buy before this race

@@ -16,7 +16,7 @@
 #include "game/rewards/ToolsModel.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdLabor.h"
-#include "tests/game/rewards/RewardWindowFixture.h"
+#include "tests/game/rewards/SkinBoxFixture.h"
 
 namespace game::test {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 using engine::Prefs;
 using W = BoxsRwdWindow;
 
-class BoxsRwdWindowTest : public RewardWindowTest {
+class BoxsRwdWindowTest : public SkinBoxTest {
 protected:
     W* Open(int keys) {
         ToolsModel::inst().SetCntKeys(keys);

@@ -21,14 +21,14 @@
 #include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdLabor.h"
-#include "tests/game/rewards/RewardWindowFixture.h"
+#include "tests/game/rewards/SkinBoxFixture.h"
 
 namespace game::test {
 namespace {
 
 using engine::Prefs;
 
-class SkinWindowTest : public RewardWindowTest {
+class SkinWindowTest : public SkinBoxTest {
 protected:
     RSkinWindow* Open() {
         WindowManager::Open(WindowId::RACING_WHEEL_SKIN);

@@ -1,5 +1,5 @@
 #pragma once
-// RewardWindowHand: how the bots answer the key chests and the skin window, with the
+// SkinBoxHand: how the bots answer the key chests and the skin window, with the
 // pointer, as a player who takes the plain option would. Chests: the next closed chest while
 // keys are left, one tap every kTapGap seconds; out of keys with chests left, "No, thanks"
 // (with watchVideos, first the video for three more keys, once per window; when no video
@@ -14,7 +14,7 @@ class ScriptedInput;
 
 namespace bot {
 
-class RewardWindowHand {
+class SkinBoxHand {
 public:
     static constexpr double kTapGap = 0.4;  // seconds between two taps, a person's pace
 
@@ -22,7 +22,7 @@ public:
         bool watchVideos = false;  // take the key video when it is offered
     };
 
-    explicit RewardWindowHand(Settings settings) : settings_(settings) {}
+    explicit SkinBoxHand(Settings settings) : settings_(settings) {}
 
     // Before a frame at simulated time `now`: true when one of the windows is on screen
     // (tapped or waiting for its next tap), so nothing else should touch the screen.

@@ -16,7 +16,7 @@
 
 namespace game::test {
 
-class RewardWindowTest : public SettingsTest {
+class SkinBoxTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();

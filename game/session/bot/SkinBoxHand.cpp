@@ -1,4 +1,4 @@
-#include "game/session/bot/RewardWindowHand.h"
+#include "game/session/bot/SkinBoxHand.h"
 
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ bool Tap(const std::vector<std::string>& path, engine::ScriptedInput& input) {
 
 }  // namespace
 
-bool RewardWindowHand::BeforeFrame(double now, engine::ScriptedInput& input) {
+bool SkinBoxHand::BeforeFrame(double now, engine::ScriptedInput& input) {
     if (BoxsRwdWindow::inst) return Chests(now, input);
     if (game::WindowManager::GetWindow(game::WindowId::RACING_WHEEL_SKIN)) {
         if (now + 1e-9 >= nextTap_ && Tap(kSkinClose, input)) nextTap_ = now + kTapGap;
@@ -45,7 +45,7 @@ bool RewardWindowHand::BeforeFrame(double now, engine::ScriptedInput& input) {
     return false;
 }
 
-bool RewardWindowHand::Chests(double now, engine::ScriptedInput& input) {
+bool SkinBoxHand::Chests(double now, engine::ScriptedInput& input) {
     BoxsRwdWindow& window = *BoxsRwdWindow::inst;
     if (now + 1e-9 < nextTap_) return true;
     bool tapped = false;

@@ -7,22 +7,22 @@
 #include "engine/ui/UIFrameDriver.h"
 #include "game/framework/CharModel.h"
 #include "game/rewards/BoxsRwdWindow.h"
-#include "game/session/bot/RewardWindowHand.h"
-#include "tests/game/rewards/RewardWindowFixture.h"
+#include "game/session/bot/SkinBoxHand.h"
+#include "tests/game/rewards/SkinBoxFixture.h"
 
 namespace game::test {
 namespace {
 
-class RewardWindowHandTest : public RewardWindowTest {
+class SkinBoxHandTest : public SkinBoxTest {
 protected:
     void SetUp() override {
-        RewardWindowTest::SetUp();
+        SkinBoxTest::SetUp();
         // The pointer reaches the UI as in a run: through the frame driver, which also
         // advances the UI each engine frame.
         engine::GameObject::Create("UIFrameDriver")->AddComponent<engine::ui::UIFrameDriver>();
     }
     // Frames with the hand before each, until no reward window is left or `seconds` pass.
-    bool Answer(bot::RewardWindowHand& hand, double seconds) {
+    bool Answer(bot::SkinBoxHand& hand, double seconds) {
         for (double t = 0; t < seconds; t += kFrame) {
             now_ += kFrame;
             if (!hand.BeforeFrame(now_, *input_)) return true;
@@ -33,7 +33,7 @@ protected:
     double now_ = 0.0;
 };
 
-TEST_F(RewardWindowHandTest, TheBotOpensWhatItsKeysOpenAndThenLeaves) {
+TEST_F(SkinBoxHandTest, TheBotOpensWhatItsKeysOpenAndThenLeaves) {
     struct Case {
         int keys;
         bool watchVideos;
@@ -47,7 +47,7 @@ TEST_F(RewardWindowHandTest, TheBotOpensWhatItsKeysOpenAndThenLeaves) {
         ToolsModel::inst().SetCntKeys(c.keys);
         int closedWith = 0;
         BoxsRwdWindow::Open([&closedWith](bool box) { closedWith += box ? 1 : 100; });
-        bot::RewardWindowHand hand({.watchVideos = c.watchVideos});
+        bot::SkinBoxHand hand({.watchVideos = c.watchVideos});
         ASSERT_TRUE(Answer(hand, 30.0)) << "the bot left the chests open";
         EXPECT_EQ(closedWith, 1);
         EXPECT_EQ(ToolsModel::inst().cntKeys(), c.keysLeft);
@@ -58,9 +58,9 @@ TEST_F(RewardWindowHandTest, TheBotOpensWhatItsKeysOpenAndThenLeaves) {
     }
 }
 
-TEST_F(RewardWindowHandTest, TheBotClosesASkinWindow) {
+TEST_F(SkinBoxHandTest, TheBotClosesASkinWindow) {
     WindowManager::Open(WindowId::RACING_WHEEL_SKIN);
-    bot::RewardWindowHand hand({});
+    bot::SkinBoxHand hand({});
     EXPECT_TRUE(Answer(hand, 5.0));
     EXPECT_EQ(WindowManager::GetWindow(WindowId::RACING_WHEEL_SKIN), nullptr);
 }
