@@ -37,6 +37,7 @@
 #include "game/rewards/BoxsRwdWindow.h"
 #include "game/rewards/ChestPrizes.h"
 #include "game/rewards/OffLineCoinTool.h"
+#include "game/rewards/SevenRewardTool.h"
 #include "game/rewards/ToolsModel.h"
 #include "game/services/DiffConfig.h"
 #include "game/services/LocalNotifications.h"
@@ -271,7 +272,7 @@ void RunStoredRecord(std::span<const std::uint8_t> input) {
     const std::string text = Text(input.subspan(1));
     engine::Prefs::DeleteAll();
     game::ResetGameState();
-    switch (input[0] % 6) {
+    switch (input[0] % 8) {
         case 0:
             engine::Prefs::SetString(game::DailyDataModel::kDailyDataKey, text);
             game::DailyDataModel::inst().Init();
@@ -286,11 +287,24 @@ void RunStoredRecord(std::span<const std::uint8_t> input) {
             game::OffLineCoinTool::inst().GetOffLineTime();
             break;
         case 4:
+            // The daily reward's claim time and cycle day: the due check, then a claim.
+            engine::Prefs::SetString(game::SevenRewardTool::kClaimTimeKey, text);
+            engine::Prefs::SetString(game::CharModel::kRewardDayCountKey, text);
+            if (game::SevenRewardTool::inst().IsRewardDue()) game::SevenRewardTool::inst().Claim(1);
+            break;
+        case 5:
+            // The offline coins offered and not collected, with the quit time.
+            engine::Prefs::SetString(game::OffLineCoinTool::kOfferKey, text);
+            engine::Prefs::SetString(game::OffLineCoinTool::kQuitAppTimeKey, text);
+            game::OffLineCoinTool::inst().OfferedCoin();
+            game::OffLineCoinTool::inst().OnQuitApp();
+            break;
+        case 6:
             // The chests' mark of the key video, read when the chest window draws its prizes.
             engine::Prefs::SetString(game::BoxsRwdWindow::kHasOpenBoxKey, text);
             game::ChestPrizes::Sequence(game::BoxsRwdWindow::WatchedKeyVideo());
             break;
-        case 5:
+        case 7:
             // The keys held and the skin in use, as text where numbers belong.
             engine::Prefs::SetString(game::ToolsModel::kCntKeyKey, text);
             engine::Prefs::SetString(game::ToolsModel::kToolsUseKey, text);

@@ -8,6 +8,8 @@
 #include "game/hud/GameMainWindow.h"
 #include "game/rewards/BoxsRwdWindow.h"
 #include "game/rewards/RSkinWindow.h"
+#include "game/rewards/OffLineWindow.h"
+#include "game/rewards/SevenRewardWindow.h"
 #include "game/rewards/small/AdEarnCoinWindow.h"
 #include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/rewards/small/CoinEffectWindow.h"
@@ -55,8 +57,8 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              {WindowId::LANGUE, "LangueWindow", WindowClass::Of<LangueWindow>()},
              {WindowId::RATE_US, "RateUsFrame", WindowClass::Of<RateUsWindow>()},
              {WindowId::CONTACT_US, "ContactUsFrame", WindowClass::Of<ContactUsWindow>()},
-             {WindowId::LB_SEVENT_REWARD, "SevenDayReward", {}},   // SevenRewardWindow
-             {WindowId::OFF_LINE_COIN, "OffLineFrame", {}},        // OffLineWindow
+             {WindowId::LB_SEVENT_REWARD, "SevenDayReward", WindowClass::Of<SevenRewardWindow>()},
+             {WindowId::OFF_LINE_COIN, "OffLineFrame", WindowClass::Of<OffLineWindow>()},
              {WindowId::GAME_OPEN, "GameOpenFrame", {}},           // GameOpenWindow
          }},
     };

@@ -37,7 +37,8 @@ void CoinAchieveWindow::OnInit() {
 void CoinAchieveWindow::OnCloseBtnClick(engine::ui::EventContext&) { Dismiss(); }
 
 void CoinAchieveWindow::Dismiss() {
-    if (dismissed_) return;
+    // Before it has finished opening the manager would refuse the close: nothing happens yet.
+    if (dismissed_ || WindowManager::IsOpening(WindowId::COIN_ACHIEVE)) return;
     dismissed_ = true;
     // Closing disposes the window (and pays) at once; keep what is needed afterwards off it.
     CloseCallback callback = std::move(closeCallback_);
@@ -63,8 +64,9 @@ void CoinAchieveWindow::Dispose() {
 void CoinAchieveWindow::Pay() {
     CharModel::inst().AddGold(count_);
     if (type_ != ObtainType::NONE) GameAnalytics::inst().SendObtainGoldEvent(type_, count_, 1);
-    // The flight effect only after a close: not while the UI itself is being torn down.
-    if (hidden_) WindowManager::Open(WindowId::COIN_MOVE);
+    // The flight effect only after a close, not while the UI itself is being torn down, and
+    // not twice at once: coins still flying from an earlier reward carry this one too.
+    if (hidden_ && !WindowManager::GetWindow(WindowId::COIN_MOVE)) WindowManager::Open(WindowId::COIN_MOVE);
 }
 
 }  // namespace game

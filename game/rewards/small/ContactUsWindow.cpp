@@ -9,6 +9,7 @@ namespace game {
 
 ContactUsWindow::ContactUsWindow() {
     useModal = true;
+    modalAlpha = 0.0f;  // the frame dims the screen itself; the layer only blocks touches
     fitType = FitScreen::FullScreen;
 }
 

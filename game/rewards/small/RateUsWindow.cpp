@@ -1,5 +1,7 @@
 #include "game/rewards/small/RateUsWindow.h"
 
+#include <string>
+
 #include "engine/device/Device.h"
 #include "engine/ui/Controller.h"
 #include "engine/ui/GList.h"
@@ -33,6 +35,8 @@ void RateUsWindow::OnInit() {
         for (int i = 0; i < list->numChildren(); ++i) {
             engine::ui::GObject* star = list->GetChildAt(i);
             const int index = list->ChildIndexToItemIndex(i);
+            // "star1".."star5", so that a script or a tester can point at one.
+            star->name = "star" + std::to_string(index + 1);
             star->onClick.Add([this, index] { SelectStar(index); });
             star->onRollOver.Add([this, index] { SelectStar(index); });
         }

@@ -4,6 +4,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/framework/CharModel.h"
 #include "game/session/bot/RaceWindowHand.h"
+#include "game/session/bot/RewardWindowHand.h"
+#include "game/session/bot/SmallWindowHand.h"
 
 namespace bot {
 
@@ -19,7 +21,7 @@ Autoplay::Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedIn
       random_(seed),
       eyes_(settings.eyes),
       reaction_(settings.reactionDelay),
-      skinBox_(SkinBoxHand::Settings{.watchVideos = settings.watchVideos}) {}
+      skinBox_(SkinBoxHand::Settings{.watchVideos = settings.takeVideos}) {}
 
 void Autoplay::Set(bool held) {
     if (held == held_) return;
@@ -33,6 +35,17 @@ void Autoplay::Set(bool held) {
 
 void Autoplay::BeforeFrame(double now) {
     if (policy_ == AutoplayPolicy::Off) return;
+    // A small window on top (a reward, a notice, an offer) is answered before anything else.
+    if (!held_ && AnswerSmallWindows(input_)) return;
+    // The offline coins and the daily reward are answered first, the finger lifted for it.
+    if (RewardWindowWaits()) {
+        if (held_) {
+            Set(false);
+        } else {
+            AnswerRewardWindows(input_, settings_.takeVideos);
+        }
+        return;
+    }
     if (!flow_.racing()) {
         Set(false);
         if (skinBox_.BeforeFrame(now, input_)) return;

@@ -19,8 +19,10 @@
 //          next to a charge pickup, in sand, at a tilting block (it tips into a ramp), at
 //          glass (it smashes it), on boards and bridges and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
-// Between races every policy answers the key chests as the plain player does
-// (SkinBoxHand) before it does anything else.
+// The offline-coin and daily reward windows are answered before anything else
+// (RewardWindowHand: the plain option, or the video with takeVideos).
+// Then, between races, the key chests and a skin window (SkinBoxHand: the chests its keys
+// open, the key video with takeVideos).
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
 
@@ -46,8 +48,7 @@ public:
         double reactionDelay = 0.15;  // seconds from seeing to pressing or letting go
         SmartEyes::Settings eyes;     // smart: how far it looks, when the wheel counts as flying
         SmartChoices choices;         // smart: big or small where measuring decided
-        // Between races: take the rewarded-video offers of the reward windows.
-        bool watchVideos = false;
+        bool takeVideos = false;      // every video offer is taken (--ads watch)
     };
 
     Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedInput& input, const RaceFlow& flow);

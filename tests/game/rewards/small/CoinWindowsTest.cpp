@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/GTextField.h"
 #include "game/framework/CharModel.h"
@@ -119,6 +120,26 @@ TEST_F(CoinWindowsTest, ASecondCoinWindowWhileOneShowsIsRefusedAndPaysNothing) {
     RunFor(3.0);
     EXPECT_EQ(CharModel::inst().gold(), 10);
     EXPECT_EQ(secondCallback, 0);
+}
+
+TEST_F(CoinWindowsTest, TwoRewardsInARowShareOneFlightAndWarnNothing) {
+    engine::LogCapture log;
+    // The next reward opens from the first one's close callback, while its coins still fly.
+    ASSERT_TRUE(CoinAchieveWindow::Open(10, ObtainType::OT_FREE_COIN,
+                                        [] { CoinAchieveWindow::Open(20, ObtainType::OT_FREE_COIN); }));
+    CoinAchieveWindow* first = Shown<CoinAchieveWindow>(WindowId::COIN_ACHIEVE);
+    ASSERT_TRUE(first);
+    Tap(first->view()->btnReceive);
+    CoinAchieveWindow* second = Shown<CoinAchieveWindow>(WindowId::COIN_ACHIEVE);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->count(), 20);
+    Tap(second->view()->btnReceive);
+    EXPECT_EQ(CharModel::inst().gold(), 30);
+    EXPECT_TRUE(Living(WindowId::COIN_MOVE));
+    RunFor(3.0);
+    EXPECT_FALSE(Living(WindowId::COIN_MOVE));
+    EXPECT_EQ(Count("window", R"("op":"open","id":"COIN_MOVE")"), 1);
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;
 }
 
 TEST_F(CoinWindowsTest, TheFlightPlaysTheCoinSoundAndClosesItself) {
