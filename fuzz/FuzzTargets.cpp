@@ -36,6 +36,8 @@
 #include "game/framework/text/GameText.h"
 #include "game/framework/text/LangueModel.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/rewards/BoxsRwdWindow.h"
+#include "game/rewards/ChestPrizes.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/SevenRewardTool.h"
 #include "game/rewards/ToolsModel.h"
@@ -272,7 +274,7 @@ void RunStoredRecord(std::span<const std::uint8_t> input) {
     const std::string text = Text(input.subspan(1));
     engine::Prefs::DeleteAll();
     game::ResetGameState();
-    switch (input[0] % 6) {
+    switch (input[0] % 8) {
         case 0:
             engine::Prefs::SetString(game::DailyDataModel::kDailyDataKey, text);
             game::DailyDataModel::inst().Init();
@@ -298,6 +300,19 @@ void RunStoredRecord(std::span<const std::uint8_t> input) {
             engine::Prefs::SetString(game::OffLineCoinTool::kQuitAppTimeKey, text);
             game::OffLineCoinTool::inst().OfferedCoin();
             game::OffLineCoinTool::inst().OnQuitApp();
+            break;
+        case 6:
+            // The chests' mark of the key video, read when the chest window draws its prizes.
+            engine::Prefs::SetString(game::BoxsRwdWindow::kHasOpenBoxKey, text);
+            game::ChestPrizes::Sequence(game::BoxsRwdWindow::WatchedKeyVideo());
+            break;
+        case 7:
+            // The keys held and the skin in use, as text where numbers belong.
+            engine::Prefs::SetString(game::ToolsModel::kCntKeyKey, text);
+            engine::Prefs::SetString(game::ToolsModel::kToolsUseKey, text);
+            game::ToolsModel::inst().LoadData();
+            game::ToolsModel::inst().AddBoxKey(1);
+            game::ToolsModel::inst().CustomBoxKeyOnce();
             break;
         default:
             engine::Prefs::SetString(game::CharModel::kFirstAwakeKey, text);

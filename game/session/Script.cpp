@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "game/services/ads/AdCfg.h"
+#include "game/framework/WindowId.h"
 #include "game/session/RunLimits.h"
 
 namespace session {
@@ -253,6 +254,19 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
     if (action == "tap" || action == "click") {
         step.op = action == "tap" ? Op::Tap : Op::Click;
         return ReadTargetStep(j, action, step.target);
+    }
+    if (action == "open_window") {
+        for (const auto& [key, value] : j.items()) {
+            if (key != "do" && key != "id") return fmt::format("unknown key \"{}\"", key);
+        }
+        const auto id = j.find("id");
+        if (id == j.end() || !id->is_string() || !game::ParseWindowId(id->get<std::string>())) {
+            return fmt::format("\"open_window\" needs an \"id\" naming a window such as \"RACING_WHEEL_BOX\", not {}",
+                               id == j.end() ? std::string("nothing") : Written(*id));
+        }
+        step.op = Op::OpenWindow;
+        step.event = id->get<std::string>();
+        return {};
     }
     if (action == "sdk_event") {
         step.op = Op::SdkEvent;

@@ -33,11 +33,12 @@ struct ScriptStep {
         Tap,           // {"do": "tap", "target": "SettingWindow/frmBtn/barSound"}: press and release on it
         Click,         // {"do": "click", "target": "..."}: a click on the UI object itself
         AdResult,      // {"do": "ad_result", "network": "admob", "filled": false} / {"do": "ad_result", "rewarded": false}
+        OpenWindow,    // {"do": "open_window", "id": "RACING_WHEEL_BOX"}: opens a window without arguments
     };
     Op op = Op::Wait;
     double seconds = 0.0;    // Wait, AdvanceClock: seconds; WaitFor: the timeout
     int grade = 1;           // Start: start grade 0 (best), 1 or 2
-    std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...
+    std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...; OpenWindow: the id
     game::SdkEvent sdkEvent;  // SdkEvent: the event and what it carries
     // Tap, Click: names from a window's content pane (the window's content component name
     // first), or from the UI root for an object placed on it directly ("BtnSetting").

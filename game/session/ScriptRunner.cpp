@@ -1,5 +1,6 @@
 #include "game/session/ScriptRunner.h"
 
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/framework/WindowManager.h"
 #include "game/services/LocalSdk.h"
 #include "game/services/ThirdSDK.h"
 #include "game/services/ads/ADTrader.h"
@@ -148,6 +150,12 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
             } else {
                 ClickUiObject(*found.object);
             }
+            break;
+        }
+        case Op::OpenWindow: {
+            // A window the game opens from a flow not run here (the chests after a finish).
+            const std::optional<game::WindowId> id = game::ParseWindowId(step.event);
+            if (!id || !game::WindowManager::Open(*id)) return "the window " + step.event + " did not open";
             break;
         }
         case Op::Wait:

@@ -33,7 +33,10 @@ first of their stored-settings entries, or anywhere, then a restart: each is pai
 The sign-in reward of the settings window (100 coins, paid once per installation) gets kills
 of its own around the first sign-in: its coins and the mark that they were given are stored
 together or not at all. So does an ad's show count (stored at each show of a counted group):
-killed right after it is stored, the count is there, and the next run counts on from it.
+killed right after it is stored, the count is there, and the next run counts on from it. So do
+a key-chest session (three keys, three chests: each key spent with its prize) and a skin
+purchase (the price with the skin owned and in use), each from a profile seeded for it; after
+each kill a restart of the game must not change them.
 
 A payment is one row of PAYMENTS: the stored key, its value on a fresh profile, and how a
 race's race_end entry changes it. Whatever a race stores when it ends gets a row here; an
@@ -382,6 +385,138 @@ def login_kill_once(rollgame, work, n, rng):
     return flag == 1
 
 
+# A chest opening and a skin purchase, each from a profile made for it: three keys before the
+# key chests (opened by the script, as the finish window does at three keys), or the price of
+# a skin with a second skin owned (so the race window shows its skin button).
+CHEST_SCRIPT = [
+    {"wait_for": "window_open:RACING_WHEEL", "timeout": 30},
+    {"do": "open_window", "id": "RACING_WHEEL_BOX"},
+    {"wait": 1.5},
+    {"do": "tap", "target": "BoxsRwdFrame/comBoxs/slot0"},
+    {"wait": 0.3},
+    {"do": "tap", "target": "BoxsRwdFrame/comBoxs/slot4"},
+    {"wait": 0.3},
+    {"do": "tap", "target": "BoxsRwdFrame/comBoxs/slot8"},
+    {"wait": 1},
+]
+SKIN_SCRIPT = [
+    {"wait_for": "window_open:RACING_WHEEL", "timeout": 30},
+    {"do": "tap", "target": "GameMain/btnSkin"},
+    {"wait_for": "window_open:RACING_WHEEL_SKIN", "timeout": 5},
+    {"wait": 0.7},
+    {"do": "tap", "target": "SkinPage/btnVideo"},
+    {"wait": 4},
+]
+SKIN_PRICE_KEY = "GoldSkinGet"
+
+
+def seeded_profile(data_dir, values):
+    """A user data folder whose stored settings hold `values` before the game first starts."""
+    os.makedirs(data_dir)
+    con = sqlite3.connect(os.path.join(data_dir, "prefs.db"))
+    con.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")
+    con.executemany("INSERT INTO prefs VALUES (?, ?)", list(values.items()))
+    con.commit()
+    con.close()
+
+
+def stored_values(data_dir, keys, context):
+    """{key: stored value or None} after a kill; None when the database has no table yet."""
+    con = sqlite3.connect(os.path.join(data_dir, "prefs.db"))
+    try:
+        if con.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
+            fail(f"{context}: the settings database fails the integrity check")
+        row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+        return {key: (None if row(key) is None else row(key)[0]) for key in keys}
+    finally:
+        con.close()
+
+
+def scripted_kill(rollgame, data_dir, script_path, first_keys, window, n, rng, context):
+    """Runs the script and kills the game: on even n right after the first stored-settings
+    entry of one of `first_keys`, on odd n at a random moment soon after `window` opened
+    (before, during or after the payments). Returns the trace entries."""
+    proc = subprocess.Popen([rollgame, "--headless", "--seed", str(n + 1), "--script", script_path, "--data-dir",
+                             data_dir, "--trace", "-", "--trace-kinds", "prefs,window"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    run = Run.__new__(Run)
+    run.proc, run.buffer, run.entries = proc, b"", []
+    while True:
+        entry = run.next_entry(timeout=30)
+        if entry is None:
+            fail(f"{context}: rollgame stopped or went quiet before the first payment")
+        if n % 2 == 0 and entry.get("key") in first_keys:
+            break
+        if n % 2 == 1 and entry.get("kind") == "window" and entry.get("op") == "open" and entry.get("id") == window:
+            spin(rng.uniform(0.0, 0.004))  # the whole session takes a few milliseconds
+            break
+    run.kill()
+    return run.entries
+
+
+def restart_changes(rollgame, data_dir, keys):
+    """A later start of the game on the same folder: the stored `keys` it writes (none, when
+    nothing was paid twice or lost)."""
+    out = subprocess.run([rollgame, "--headless", "--max-seconds", "1", "--data-dir", data_dir, "--trace", "-",
+                          "--trace-kinds", "prefs"], capture_output=True, timeout=60)
+    return [json.loads(line) for line in out.stdout.splitlines()
+            if line.strip() and json.loads(line).get("key") in keys]
+
+
+def chest_kill_once(rollgame, work, n, rng):
+    """Three keys, three chests: a kill anywhere leaves every key spent with its prize paid
+    (10 to 15 coins each) and none paid without its key. Returns the chests paid."""
+    context = f"chest kill {n + 1}"
+    data_dir = os.path.join(work, f"chest{n}")
+    seeded_profile(data_dir, {"cnt_key": 3, "box_keys_cnt": 3, "gold": 0})
+    script = os.path.join(work, "chest.json")
+    with open(script, "w") as f:
+        json.dump(CHEST_SCRIPT, f)
+    entries = scripted_kill(rollgame, data_dir, script, ("cnt_key", "gold"), "RACING_WHEEL_BOX", n, rng, context)
+    keys = ("cnt_key", "box_keys_cnt", "gold")
+    v = stored_values(data_dir, keys, context)
+    opened = 3 - v["cnt_key"]
+    if v["box_keys_cnt"] != v["cnt_key"] or not 0 <= opened <= 3:
+        fail(f"{context}: stored keys {v['cnt_key']} / box_keys_cnt {v['box_keys_cnt']}")
+    if not 10 * opened <= v["gold"] <= 15 * opened:
+        fail(f"{context}: {opened} chests opened (keys {v['cnt_key']}) but {v['gold']} coins stored: "
+             "each key spent pays 10 to 15 coins, in the same write")
+    reported = [e["value"] for e in entries if e.get("key") == "cnt_key"]
+    if reported and v["cnt_key"] > reported[-1]:
+        fail(f"{context}: the trace reports {reported[-1]} keys stored, the database has {v['cnt_key']}")
+    again = restart_changes(rollgame, data_dir, keys)
+    if again:
+        fail(f"{context}: a restart changed the chest's payment: {again}")
+    return opened
+
+
+def skin_kill_once(rollgame, work, n, rng, price):
+    """A skin bought for its price: a kill anywhere leaves the coins and the skin (owned and in
+    use) stored together or neither. Returns whether it was bought."""
+    context = f"skin kill {n + 1}"
+    data_dir = os.path.join(work, f"skin{n}")
+    seeded_profile(data_dir, {"gold": price, "TOOLS_ALL_GET": '{"lstAllTools":[0,1]}', "TOOLS_USE": 0})
+    script = os.path.join(work, "skin.json")
+    with open(script, "w") as f:
+        json.dump(SKIN_SCRIPT, f)
+    entries = scripted_kill(rollgame, data_dir, script, ("gold", "TOOLS_ALL_GET"), "RACING_WHEEL_SKIN", n, rng,
+                            context)
+    keys = ("gold", "TOOLS_ALL_GET", "TOOLS_USE")
+    v = stored_values(data_dir, keys, context)
+    owned = json.loads(v["TOOLS_ALL_GET"])["lstAllTools"]
+    if (v["gold"], len(owned)) == (price, 2) and v["TOOLS_USE"] == 0:
+        bought = False
+    elif v["gold"] == 0 and len(owned) == 3 and len(set(owned)) == 3 and v["TOOLS_USE"] == owned[-1]:
+        bought = True
+    else:
+        fail(f"{context}: stored gold {v['gold']}, skins {owned}, in use {v['TOOLS_USE']}: the price, the skin "
+             "and the skin in use must be stored together")
+    if any(e.get("key") == "TOOLS_ALL_GET" for e in entries) and not bought:
+        fail(f"{context}: the trace reports the skin stored, the database has none")
+    again = restart_changes(rollgame, data_dir, keys)
+    if again:
+        fail(f"{context}: a restart changed the purchase: {again}")
+    return bought
 REWARD_CLOCK = 1700000000
 REWARD_MOMENTS = ["after_offer_entry", "after_offline_payment_entry", "after_daily_entry", "anywhere"]
 
@@ -548,6 +683,13 @@ def main():
         ad_kills = max(4, args.kills // 10)
         counted = [ad_count_kill_once(args.rollgame, work, n, rng) for n in range(ad_kills)]
         print(f"{ad_kills} kills right after an ad's show count was stored: each count kept once ({counted})")
+        box_kills = max(4, args.kills // 4)
+        chests = [chest_kill_once(args.rollgame, work, n, rng) for n in range(box_kills)]
+        print(f"{box_kills} kills around chest openings: every key spent paid once ({chests} chests paid)")
+        with open(os.path.join(args.data, "cfg", "RacingWheelModelData.json")) as f:
+            skin_price = json.load(f)[SKIN_PRICE_KEY]
+        skins = sum(skin_kill_once(args.rollgame, work, n, rng, skin_price) for n in range(box_kills))
+        print(f"{box_kills} kills around a skin purchase: price and skin stored together ({skins} bought)")
         final = stored_state(db_path)
         print(f"{args.kills} kills {counts}: every payment and purchase whole; {unreported} killed between a "
               f"committed write and its report; {purchases} purchases seen; profile now {dict(zip(KEYS, final))}")

@@ -4,8 +4,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/framework/CharModel.h"
 #include "game/session/bot/RaceWindowHand.h"
-#include "game/session/bot/SmallWindowHand.h"
 #include "game/session/bot/RewardWindowHand.h"
+#include "game/session/bot/SmallWindowHand.h"
 
 namespace bot {
 
@@ -20,7 +20,8 @@ Autoplay::Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedIn
       flow_(flow),
       random_(seed),
       eyes_(settings.eyes),
-      reaction_(settings.reactionDelay) {}
+      reaction_(settings.reactionDelay),
+      skinBox_(SkinBoxHand::Settings{.watchVideos = settings.takeVideos}) {}
 
 void Autoplay::Set(bool held) {
     if (held == held_) return;
@@ -44,6 +45,10 @@ void Autoplay::BeforeFrame(double now) {
             AnswerRewardWindows(input_, settings_.takeVideos);
         }
         return;
+    }
+    if (!flow_.racing()) {
+        Set(false);
+        if (skinBox_.BeforeFrame(now, input_)) return;
     }
     if (flow_.waitingForStart()) {
         Set(false);

@@ -21,6 +21,8 @@
 //   random presses and releases at random moments from the run's seed.
 // The offline-coin and daily reward windows are answered before anything else
 // (RewardWindowHand: the plain option, or the video with takeVideos).
+// Then, between races, the key chests and a skin window (SkinBoxHand: the chests its keys
+// open, the key video with takeVideos).
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
 
@@ -28,6 +30,7 @@
 #include "game/session/bot/BotRandom.h"
 #include "game/session/bot/DelayLine.h"
 #include "game/session/bot/NeedleWatch.h"
+#include "game/session/bot/SkinBoxHand.h"
 #include "game/session/bot/SmartEyes.h"
 #include "game/session/bot/SmartJudge.h"
 
@@ -76,6 +79,7 @@ private:
     DelayLine reaction_;
     bool held_ = false;
     bool wasRacing_ = false;
+    SkinBoxHand skinBox_;          // answers the key chests and the skin window between races
     NeedleWatch needle_;           // smart: times the start tap
     int boughtWith_ = -1;          // smart: coins held when it last tapped an upgrade; -1 none
     bool buyingDone_ = false;      // smart: nothing more to buy before this race
