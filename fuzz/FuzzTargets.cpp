@@ -6,8 +6,10 @@
 #include "fuzz/FuzzTargets.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -34,6 +36,8 @@
 #include "game/framework/text/GameText.h"
 #include "game/framework/text/LangueModel.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/rewards/BoxsRwdWindow.h"
+#include "game/rewards/ChestPrizes.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/SevenRewardTool.h"
 #include "game/rewards/ToolsModel.h"
@@ -270,7 +274,7 @@ void RunStoredRecord(std::span<const std::uint8_t> input) {
     const std::string text = Text(input.subspan(1));
     engine::Prefs::DeleteAll();
     game::ResetGameState();
-    switch (input[0] % 6) {
+    switch (input[0] % 8) {
         case 0:
             engine::Prefs::SetString(game::DailyDataModel::kDailyDataKey, text);
             game::DailyDataModel::inst().Init();
@@ -296,6 +300,19 @@ void RunStoredRecord(std::span<const std::uint8_t> input) {
             engine::Prefs::SetString(game::OffLineCoinTool::kQuitAppTimeKey, text);
             game::OffLineCoinTool::inst().OfferedCoin();
             game::OffLineCoinTool::inst().OnQuitApp();
+            break;
+        case 6:
+            // The chests' mark of the key video, read when the chest window draws its prizes.
+            engine::Prefs::SetString(game::BoxsRwdWindow::kHasOpenBoxKey, text);
+            game::ChestPrizes::Sequence(game::BoxsRwdWindow::WatchedKeyVideo());
+            break;
+        case 7:
+            // The keys held and the skin in use, as text where numbers belong.
+            engine::Prefs::SetString(game::ToolsModel::kCntKeyKey, text);
+            engine::Prefs::SetString(game::ToolsModel::kToolsUseKey, text);
+            game::ToolsModel::inst().LoadData();
+            game::ToolsModel::inst().AddBoxKey(1);
+            game::ToolsModel::inst().CustomBoxKeyOnce();
             break;
         default:
             engine::Prefs::SetString(game::CharModel::kFirstAwakeKey, text);
@@ -388,6 +405,43 @@ void RunAdCfg(std::span<const std::uint8_t> input) {
     engine::Prefs::DeleteAll();
 }
 
+// A stored show count of a DAILY_CNT_LIMIT group (weight 3) as a damaged store may hold it:
+// the first byte picks a whole number (the next four bytes) or a text (the rest). The
+// scheduler reads it as a count from 0 up: it loads the counted group alone while the count
+// is below the weight, and a show adds one without passing the int range.
+void RunAdCount(std::span<const std::uint8_t> input) {
+    World();
+    if (input.empty()) return;
+    engine::Prefs::DeleteAll();
+    const std::string key = game::AdScheduler::CountKey("scn_insert_game_start", "daily");
+    if (input[0] % 2 == 0 && input.size() >= 5) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, input.data() + 1, sizeof bits);
+        engine::Prefs::SetInt(key, static_cast<std::int32_t>(bits));
+    } else {
+        engine::Prefs::SetString(key, Text(input.subspan(1)));
+    }
+    const int read = game::AdScheduler::DailyShowCnt(key);
+    if (read < 0) Abort("a stored show count read below 0");
+    game::AdCfgRead cfg = game::ReadAdCfg(R"({
+      "scenes": [{"code": "scn_insert_game_start",
+                  "groups": [{"group": "daily", "policy": 2, "weight": 3}, {"group": "main"}]}],
+      "groups": [{"code": "daily", "units": [{"unit": "d"}]}, {"code": "main", "units": [{"unit": "m"}]}],
+      "units": [{"code": "d", "format": "interstitial"}, {"code": "m", "format": "interstitial"}]})",
+                                          "fuzz ad count");
+    FillingAdService service;
+    game::AdScheduler ads(service, [] { return 1000.0; });
+    ads.Build(std::move(cfg.cfg));
+    ads.Load("scn_insert_game_start");
+    const std::vector<std::string> wanted = read < 3 ? std::vector<std::string>{"d"} : std::vector<std::string>{"d", "m"};
+    if (service.loaded != wanted) Abort("the counted group was loaded against its stored count");
+    for (const std::string& unit : std::exchange(service.loaded, {})) ads.Handle({game::AdServiceReport::Kind::Loaded, unit});
+    ads.Show("scn_insert_game_start", game::AdScheduler::CloseCallback([] {}));
+    const int after = game::AdScheduler::DailyShowCnt(key);
+    if (after != (read == std::numeric_limits<int>::max() ? read : read + 1)) Abort("a show did not count once");
+    engine::Prefs::DeleteAll();
+}
+
 // The local ad service's settings file in the user data folder, as a run reads it.
 void RunAdSettings(std::span<const std::uint8_t> input) {
     const fs::path folder = World().root() / "fuzz-user";
@@ -473,6 +527,7 @@ const std::vector<Target>& Targets() {
         {"notification_file", {}, RunNotificationFile},
         {"ad_cfg", {"data/cfg/AdCfg.json"}, RunAdCfg},
         {"ad_settings", {}, RunAdSettings},
+        {"ad_count", {}, RunAdCount},
         {"diff_data", {"data/cfg/DiffData.json"}, RunDiffData},
         {"remote_values", {}, RunRemoteValues},
     };

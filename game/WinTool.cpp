@@ -6,6 +6,8 @@
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
 #include "game/hud/GameMainWindow.h"
+#include "game/rewards/BoxsRwdWindow.h"
+#include "game/rewards/RSkinWindow.h"
 #include "game/rewards/RacingWheelFinishWindow.h"
 #include "game/rewards/OffLineWindow.h"
 #include "game/rewards/SevenRewardWindow.h"
@@ -49,8 +51,8 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              // RACING_WHEEL, RACING_WHEEL_BOX, OFF_LINE_COIN.
              {WindowId::LOBBY, "GameLobbyFrame", WindowClass::Of<LobbyWindow>()},
              {WindowId::RACING_WHEEL, "GameMain", WindowClass::Of<GameMainWindow>()},
-             {WindowId::RACING_WHEEL_SKIN, "SkinPage", {}},        // RSkinWindow
-             {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", {}},     // BoxsRwdWindow
+             {WindowId::RACING_WHEEL_SKIN, "SkinPage", WindowClass::Of<RSkinWindow>()},
+             {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", WindowClass::Of<BoxsRwdWindow>()},
              {WindowId::FINISH, "FinishFrane", WindowClass::Of<RacingWheelFinishWindow>()},
              {WindowId::SETTING, "SettingWindow", WindowClass::Of<SettingWindow>()},
              {WindowId::LANGUE, "LangueWindow", WindowClass::Of<LangueWindow>()},

@@ -65,6 +65,7 @@ void GameControl::Start() {
     if (!ToolsModel::inst().loaded()) ToolsModel::inst().LoadData();
     Init(false);
 
+    controllerStarted_ = true;
     Message::Send(MsgType::THIRD_INITILIZED);
     onGameStart_ = Message::Subscribe(MsgType::RACING_WHEEL_GAME_START, Listener::Of(this, &GameControl::GameStart));
     onSkinChange_ = Message::Subscribe(MsgType::VESKOR_TOOL_CHANGE, Listener::Of(this, &GameControl::onWheelSkinChangd));

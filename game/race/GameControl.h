@@ -86,6 +86,9 @@ public:
     const std::string& raceError() const { return raceError_; }
     // The wheels of this build or replay have had their start signal.
     bool raceStarted() const { return raceStarted_; }
+    // The controller has started and built its first race (it then sends THIRD_INITILIZED,
+    // which the ad layer sends too when it starts).
+    bool controllerStarted() const { return controllerStarted_; }
 
     // --- Operations ----------------------------------------------------------------------
     // Tears the race down and builds the profile's current level; the next sky follows.
@@ -156,6 +159,7 @@ private:
 
     bool raceReady_ = false;
     bool raceStarted_ = false;               // the wheels of this build have had their start
+    bool controllerStarted_ = false;         // Start has run
     std::string raceError_;
     Subscription onGameStart_;               // RACING_WHEEL_GAME_START
     Subscription onSkinChange_;              // VESKOR_TOOL_CHANGE

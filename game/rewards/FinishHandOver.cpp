@@ -5,12 +5,14 @@
 #include "game/framework/WindowExtend.h"
 #include "game/framework/WindowManager.h"
 #include "game/framework/text/GameText.h"
+#include "game/rewards/BoxsRwdWindow.h"
 #include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/rewards/small/Game.h"
 
 namespace game {
 
 void OpenKeyChestWindow(std::function<void()> onClosed) {
+    // Once, whether the window's own close or its disposal calls back first.
     auto once = std::make_shared<std::function<void()>>(std::move(onClosed));
     auto run = [once] {
         if (!*once) return;
@@ -18,7 +20,7 @@ void OpenKeyChestWindow(std::function<void()> onClosed) {
         *once = nullptr;
         f();
     };
-    WindowExtend* box = WindowManager::Open(WindowId::RACING_WHEEL_BOX);
+    BoxsRwdWindow* box = BoxsRwdWindow::Open([run](bool) { run(); });
     if (!box) {
         run();
         return;

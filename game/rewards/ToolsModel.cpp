@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -30,9 +31,13 @@ void ToolsModel::LoadData() {
     if (engine::Prefs::HasKey(kToolsUseKey)) {
         _useTools = ReadStoredInt("ToolsModel", kToolsUseKey, {0, kMaxSkinId, 0});
         if (!ReadOwned()) {
-            // Keep what the player certainly had: skin 0 and the skin in use.
-            _lstGetToolsData = {0};
-            if (_useTools != 0) _lstGetToolsData.push_back(_useTools);
+            // Keep what the player certainly had: skin 0, the skin in use, and every
+            // catalogue skin the damaged text still names (a record cut short keeps its ids).
+            std::vector<int> kept = {0};
+            for (int id : salvaged_)
+                if (!Contains(kept, id)) kept.push_back(id);
+            if (!Contains(kept, _useTools)) kept.push_back(_useTools);
+            _lstGetToolsData = std::move(kept);
             StoreOwned();
         }
     } else {
@@ -100,6 +105,7 @@ void ToolsModel::ReadCatalogue() {
 }
 
 bool ToolsModel::ReadOwned() {
+    salvaged_.clear();
     if (!engine::Prefs::HasKey(kToolsAllGetKey)) {
         engine::Log::Warnf("@ToolsModel {} is missing although {} is stored; owning skin 0 and the skin in use ({})",
                            kToolsAllGetKey, kToolsUseKey, _useTools);
@@ -121,13 +127,47 @@ bool ToolsModel::ReadOwned() {
         }
     }
     if (!good) {
+        salvaged_ = CatalogueIdsIn(text);
         const std::string shown = text.size() > kMaxShownText ? text.substr(0, kMaxShownText) + "..." : text;
-        engine::Log::Warnf("@ToolsModel {} does not parse ({}); owning skin 0 and the skin in use ({})",
-                           kToolsAllGetKey, shown, _useTools);
+        if (salvaged_.empty()) {
+            engine::Log::Warnf("@ToolsModel {} does not parse ({}); owning skin 0 and the skin in use ({})",
+                               kToolsAllGetKey, shown, _useTools);
+        } else {
+            engine::Log::Warnf(
+                "@ToolsModel {} does not parse ({}); owning skin 0, the skins it names ({}) and the skin in use ({})",
+                kToolsAllGetKey, shown, fmt::join(salvaged_, ", "), _useTools);
+        }
         return false;
     }
-    _lstGetToolsData = std::move(owned);
+    // A skin is owned once: a list that names one twice would count as more skins than it has.
+    std::vector<int> once;
+    for (int id : owned) {
+        if (Contains(once, id)) {
+            engine::Log::Warnf("@ToolsModel {} names skin {} more than once; kept once", kToolsAllGetKey, id);
+            continue;
+        }
+        once.push_back(id);
+    }
+    const bool repeated = once.size() != owned.size();
+    _lstGetToolsData = std::move(once);
+    if (repeated) StoreOwned();
     return true;
+}
+
+std::vector<int> ToolsModel::CatalogueIdsIn(std::string_view text) const {
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        const bool negative = i > 0 && text[i - 1] == '-';
+        long long value = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = std::min(value * 10 + (text[i] - '0'), 1LL << 40);
+        const int id = static_cast<int>(std::min(value, 1LL << 30));
+        if (!negative && dicToolsData.contains(id) && !Contains(ids, id)) ids.push_back(id);
+    }
+    return ids;
 }
 
 void ToolsModel::StoreOwned() const {

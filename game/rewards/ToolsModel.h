@@ -43,7 +43,8 @@ public:
     // Reads the catalogue and the owned skins; the first start owns and uses skin 0.
     // A malformed catalogue is logged naming the file and position and leaves it empty.
     // A stored owned list that does not parse is logged as a warning and rebuilt from
-    // skin 0 and the skin in use.
+    // skin 0, the catalogue skins its text still names and the skin in use; one that names
+    // a skin twice keeps it once.
     void LoadData();
     // True once LoadData has run (the race calls LoadData itself when it has not).
     bool loaded() const { return loaded_; }
@@ -72,11 +73,14 @@ private:
     // The owned list stored under TOOLS_ALL_GET; false when it is missing or does not parse.
     bool ReadOwned();
     void StoreOwned() const;
+    // The catalogue ids a damaged owned list still names, in text order, each once.
+    std::vector<int> CatalogueIdsIn(std::string_view text) const;
 
     bool loaded_ = false;
     int _useTools = 0;
     std::vector<int> _lstGetToolsData;
     std::vector<int> _lstNoToolsData;
+    std::vector<int> salvaged_;  // what ReadOwned kept of a list that did not parse
 };
 
 }  // namespace game

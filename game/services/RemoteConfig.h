@@ -44,6 +44,8 @@ public:
     bool GetRemoteConfigBool(std::string_view key) const;           // "True"/"true"/"1"
 
     void SetFetchTimeout(double seconds) { fetchTimeout_ = seconds; }
+    // A fetch was asked of the service and has not been answered yet.
+    bool fetchPending() const { return pendingSince_.has_value(); }
     bool _hasFirebaseInit = false;
     bool _hasFetch = false;
     const RemoteValues& defaults() const { return _dictDef; }

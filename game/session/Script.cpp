@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "game/services/ads/AdCfg.h"
+#include "game/framework/WindowId.h"
 #include "game/session/RunLimits.h"
 
 namespace session {
@@ -21,9 +23,6 @@ constexpr std::pair<const char*, Op> kSimpleSteps[] = {
     {"pause", Op::Pause},         {"resume", Op::Resume},         {"focus_lost", Op::FocusLost},
     {"focus_gained", Op::FocusGained}, {"quit", Op::Quit},         {"retry", Op::Retry},
 };
-
-// Steps of the script format that need parts of the game this build does not have yet.
-constexpr const char* kNotYetSteps[] = {"ad_result"};
 
 // A script is a short hand-written file; anything larger is not one (or is a device such
 // as /dev/zero that would never end).
@@ -127,6 +126,37 @@ std::string ReadSdkStep(const Json& j, game::SdkEvent& event) {
     }
 }
 
+// {"do": "ad_result", "network": NAME, "filled": BOOL, "rewarded": BOOL}: at least one of
+// "filled" and "rewarded"; "network" (default any) goes with "filled".
+std::string ReadAdResultStep(const Json& j, ScriptStep& step) {
+    for (const auto& [key, value] : j.items()) {
+        if (key != "do" && key != "network" && key != "filled" && key != "rewarded") {
+            return fmt::format("unknown key \"{}\" (\"ad_result\" takes network, filled, rewarded)", key);
+        }
+    }
+    for (const char* key : {"filled", "rewarded"}) {
+        const auto value = j.find(key);
+        if (value == j.end()) continue;
+        if (!value->is_boolean()) return fmt::format("\"{}\" must be true or false, not {}", key, Written(*value));
+        (std::string_view(key) == "filled" ? step.filled : step.rewarded) = value->get<bool>();
+    }
+    if (!step.filled && !step.rewarded) return "\"ad_result\" needs \"filled\" or \"rewarded\" (true or false)";
+    step.network.clear();
+    const auto network = j.find("network");
+    if (network == j.end()) return {};
+    if (!step.filled) return "\"network\" of \"ad_result\" goes with \"filled\": a load is answered per network";
+    std::string names;
+    for (int c = 0; c <= static_cast<int>(game::AD_CHANNEL::taurus); ++c) {
+        const std::string_view name = game::ChannelName(static_cast<game::AD_CHANNEL>(c));
+        if (network->is_string() && network->get<std::string>() == name) {
+            step.network = std::string(name);
+            return {};
+        }
+        names += fmt::format("{}{}", names.empty() ? "" : ", ", name);
+    }
+    return fmt::format("\"network\" must be one of {}; not {}", names, Written(*network));
+}
+
 // {"do": "tap" | "click", "target": "Window/child/child"}: the path split into its names.
 std::string ReadTargetStep(const Json& j, const std::string& action, std::vector<std::string>& names) {
     for (const auto& [key, value] : j.items()) {
@@ -225,18 +255,32 @@ std::string ReadStep(const Json& j, ScriptStep& step) {
         step.op = action == "tap" ? Op::Tap : Op::Click;
         return ReadTargetStep(j, action, step.target);
     }
+    if (action == "open_window") {
+        for (const auto& [key, value] : j.items()) {
+            if (key != "do" && key != "id") return fmt::format("unknown key \"{}\"", key);
+        }
+        const auto id = j.find("id");
+        if (id == j.end() || !id->is_string() || !game::ParseWindowId(id->get<std::string>())) {
+            return fmt::format("\"open_window\" needs an \"id\" naming a window such as \"RACING_WHEEL_BOX\", not {}",
+                               id == j.end() ? std::string("nothing") : Written(*id));
+        }
+        step.op = Op::OpenWindow;
+        step.event = id->get<std::string>();
+        return {};
+    }
     if (action == "sdk_event") {
         step.op = Op::SdkEvent;
         return ReadSdkStep(j, step.sdkEvent);
+    }
+    if (action == "ad_result") {
+        step.op = Op::AdResult;
+        return ReadAdResultStep(j, step);
     }
     for (const auto& [name, op] : kSimpleSteps) {
         if (action != name) continue;
         if (j.size() != 1) return fmt::format("\"{}\" takes no other keys", action);
         step.op = op;
         return {};
-    }
-    for (const char* name : kNotYetSteps) {
-        if (action == name) return fmt::format("\"do\": \"{}\" is not available in this build yet", action);
     }
     return fmt::format("unknown \"do\": \"{}\"", action);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A headless input script: a JSON array of steps run in order (waits, pointer presses,
 // taps and clicks on UI objects, device and lifecycle events, clock jumps, the race's start signal, events of the SDK
-// layer, waits for trace events). Read and checked
+// layer, the ad service's next answers, waits for trace events). Read and checked
 // whole before the run starts, so a typo fails at once with the file and the step.
 #include <optional>
 #include <string_view>
@@ -32,15 +32,22 @@ struct ScriptStep {
         SdkEvent,      // {"do": "sdk_event", "name": "deep_link", "url": "..."}: an event of the SDK layer
         Tap,           // {"do": "tap", "target": "SettingWindow/frmBtn/barSound"}: press and release on it
         Click,         // {"do": "click", "target": "..."}: a click on the UI object itself
+        AdResult,      // {"do": "ad_result", "network": "admob", "filled": false} / {"do": "ad_result", "rewarded": false}
+        OpenWindow,    // {"do": "open_window", "id": "RACING_WHEEL_BOX"}: opens a window without arguments
     };
     Op op = Op::Wait;
     double seconds = 0.0;    // Wait, AdvanceClock: seconds; WaitFor: the timeout
     int grade = 1;           // Start: start grade 0 (best), 1 or 2
-    std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...
+    std::string event;       // WaitFor: "window_open:ID", "msg:TYPE", "race_end", ...; OpenWindow: the id
     game::SdkEvent sdkEvent;  // SdkEvent: the event and what it carries
     // Tap, Click: names from a window's content pane (the window's content component name
     // first), or from the UI root for an object placed on it directly ("BtnSetting").
     std::vector<std::string> target;
+    // AdResult: how the local ad service answers the next load (of `network`, "" any) and
+    // ends the next rewarded video; each only when given.
+    std::string network;
+    std::optional<bool> filled;
+    std::optional<bool> rewarded;
     nlohmann::ordered_json written;  // the step as written, for the trace
     std::string text;                // the same as text, for messages
 };

@@ -1,5 +1,6 @@
 #include "game/session/ScriptRunner.h"
 
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -9,8 +10,11 @@
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/framework/WindowManager.h"
 #include "game/services/LocalSdk.h"
 #include "game/services/ThirdSDK.h"
+#include "game/services/ads/ADTrader.h"
+#include "game/services/ads/LocalAdService.h"
 #include "game/session/RaceRestart.h"
 #include "game/session/RunLimits.h"
 #include "game/session/UiTarget.h"
@@ -44,6 +48,19 @@ std::string RaiseSdkEvent(const game::SdkEvent& event) {
     return {};
 }
 
+// The ad service delivers through the SDK layer's main-thread queue, which exists once the
+// start-up object has started the SDK layer.
+bool AdServiceCanStart() { return game::ThirdSDK::inst().dispatcher() != nullptr; }
+
+// The next answers of the local ad service, whatever its settings say.
+std::string ForceAdResult(const ScriptStep& step) {
+    auto* local = dynamic_cast<game::LocalAdService*>(&game::ADTrader::inst().service());
+    if (!local) return "the ads run on a platform's ad service, which a script cannot speak for";
+    if (step.filled) local->ForceNextLoad(step.network, *step.filled);
+    if (step.rewarded) local->ForceNextReward(*step.rewarded);
+    return {};
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, std::string file, engine::Engine& engine,
@@ -70,6 +87,7 @@ void ScriptRunner::BeforeFrame(double now) {
     // script does after it waits for that frame, or a second tap would move the pointer away
     // and leave the first place untouched. Waits that follow it start at once.
     bool tapped = false;
+    HandOverAdResults();
     while (!finished() && failure_.empty()) {
         const ScriptStep& step = steps_[next_];
         const bool waits = step.op == ScriptStep::Op::Wait || step.op == ScriptStep::Op::WaitFor;
@@ -117,6 +135,12 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
         case Op::Start: flow_.RequestStart(step.grade); break;
         case Op::Retry: return RestartRace();
         case Op::SdkEvent: return RaiseSdkEvent(step.sdkEvent);
+        case Op::AdResult:
+            if (!heldAdResults_.empty() || !AdServiceCanStart()) {
+                heldAdResults_.push_back(next_);
+                return {};
+            }
+            return ForceAdResult(step);
         case Op::Tap:
         case Op::Click: {
             const UiTargetLookup found = FindUiTarget(step.target);
@@ -128,10 +152,25 @@ std::string ScriptRunner::Carry(const ScriptStep& step) {
             }
             break;
         }
+        case Op::OpenWindow: {
+            // A window the game opens from a flow not run here (the chests after a finish).
+            const std::optional<game::WindowId> id = game::ParseWindowId(step.event);
+            if (!id || !game::WindowManager::Open(*id)) return "the window " + step.event + " did not open";
+            break;
+        }
         case Op::Wait:
         case Op::WaitFor: break;  // handled by BeforeFrame
     }
     return {};
+}
+
+void ScriptRunner::HandOverAdResults() {
+    if (heldAdResults_.empty() || !AdServiceCanStart()) return;
+    for (const std::size_t i : std::exchange(heldAdResults_, {})) {
+        if (std::string refused = ForceAdResult(steps_[i]); !refused.empty() && failure_.empty()) {
+            failure_ = fmt::format("{}: step {} {}: {}", file_, i + 1, steps_[i].text, refused);
+        }
+    }
 }
 
 void ScriptRunner::StartListening() {

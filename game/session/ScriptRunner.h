@@ -44,6 +44,9 @@ private:
     std::string Carry(const ScriptStep& step);
     void StartListening();
     void StopListening();
+    // ad_result steps carried out before the ad service can be made (the SDK layer starts in
+    // the first frame) are handed to it once it can.
+    void HandOverAdResults();
 
     std::vector<ScriptStep> steps_;
     std::string file_;
@@ -56,6 +59,7 @@ private:
     bool eventSeen_ = false;    // the awaited trace event has come
     int listenerId_ = 0;
     std::string failure_;
+    std::vector<std::size_t> heldAdResults_;  // indexes of the steps
 };
 
 }  // namespace session

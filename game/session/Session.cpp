@@ -29,6 +29,7 @@
 #include "game/framework/CharModel.h"
 #include "game/framework/Message.h"
 #include "game/framework/startup/LobbyUtils.h"
+#include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/services/LocalSdk.h"
 #include "game/services/ads/ADTrader.h"
@@ -170,8 +171,10 @@ void Session::SetUp() {
     }
     // The race controller says it has started once the race scene is in (start-up loads it
     // over the first frames).
+    // (The ad layer says THIRD_INITILIZED too when it starts: only the race controller's counts.)
     onRaceStarted_ = game::Message::Subscribe(game::MsgType::THIRD_INITILIZED, game::Listener::Of(this, [](Session* self) {
-        self->raceStarted_ = true;
+        const game::GameControl* race = game::GameControl::inst();
+        if (race && race->controllerStarted()) self->raceStarted_ = true;
     }));
     if (!LoadScenes()) return;
 

@@ -22,6 +22,7 @@
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/services/GamePlayMonitor.h"
+#include "game/services/ads/AdLabor.h"
 
 namespace game {
 
@@ -257,6 +258,7 @@ void WheelControl::StopMove() {
     const int coins = gc ? gc->GetEndPosCoin(slot) : 0;
     WriteRaceEndTrace(slot, coins);
     WindowManager::Open(WindowId::FINISH, {coins});
+    AdTool::PlayAd();
     CameraFieldOfViewNear();
 }
 

@@ -117,7 +117,8 @@ public:
     void OnDestroy() override;
 
 protected:
-    // The player's wheel at rest in a finish slot: coins, trace, finish window, zoom-in.
+    // The player's wheel at rest in a finish slot: coins, trace, finish window, the finish
+    // interstitial rule (AdTool::PlayAd), zoom-in.
     void StopMove();
     // Sets the model's scale and the collider radius that goes with its height.
     void ApplyScale(const glm::vec3& scale);

@@ -109,9 +109,13 @@ def main():
             data = os.path.join(work, f"k{kill}", "user")
             shutil.copytree(base, data)
             reward = None
+            # The day's reward, claimed before the offer, is part of the balance the coins add to.
+            balance = before
 
             def stop(entry):
-                nonlocal reward
+                nonlocal reward, balance
+                if entry["kind"] == "prefs" and entry["key"] == "gold" and reward is None:
+                    balance = entry["value"]
                 if entry["kind"] == "window" and entry["op"] == "open" and entry["id"] == "CONFIRM":
                     return True
                 if entry["kind"] == "window" and entry["op"] == "open" and entry["id"] == "COIN_ACHIEVE":
@@ -135,17 +139,17 @@ def main():
             proc.send_signal(signal.SIGKILL)
             proc.wait()
             proc.stdout.close()
-            if seen[-1]["value"] != before + reward:
-                fail(f"kill {kill}: the reward stored {seen[-1]['value']}, expected {before} + {reward}")
-            if stored_gold(data) != before + reward:
-                fail(f"kill {kill}: after the kill the store holds {stored_gold(data)}, expected {before + reward}")
+            if seen[-1]["value"] != balance + reward:
+                fail(f"kill {kill}: the reward stored {seen[-1]['value']}, expected {balance} + {reward}")
+            if stored_gold(data) != balance + reward:
+                fail(f"kill {kill}: after the kill the store holds {stored_gold(data)}, expected {balance + reward}")
             # The restart: nothing pays again.
             again = run(args.rollgame, data, [{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 3}],
                         "prefs,window")
             out, _ = again.communicate(timeout=120)
             trace = [json.loads(l) for l in out.splitlines() if l.strip()]
             reopened = [e for e in trace if e["kind"] == "window" and e["id"] == "COIN_ACHIEVE"]
-            if reopened or stored_gold(data) != before + reward:
+            if reopened or stored_gold(data) != balance + reward:
                 fail(f"kill {kill}: after the restart the store holds {stored_gold(data)}, reward windows {reopened}")
         print(f"ok: {args.kills} kills right after the reward's store, each paid once")
     finally:

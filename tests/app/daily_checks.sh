@@ -26,12 +26,16 @@ day=86400
 # The install's first start: up to the race window, then the player leaves (the quit time is
 # stored). The daily reward is not offered in this first session.
 first_start() {
+    # No ad ever fills in these runs: the reward windows show their pages without a video,
+    # so the plain buttons are where the steps tap, whenever the ad layer has started.
+    mkdir -p "$work/user"
+    echo '{"fillRate": 0}' >"$work/user/ads.json"
     echo '[{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 0.5}, {"do": "quit"}]' >"$work/first.json"
     expect_exit 0 --headless --script "$work/first.json" --clock "$t0" --data-dir "$work/user" --trace - --trace-kinds window
     grep -q '"id":"LB_SEVENT_REWARD"' "$work/out" && fail "the first session was offered the daily reward: $(cat "$work/out")"
 }
 
-# Script steps: the offline window collected with its plain button (no video is ready), then
+# Script steps: the offline window collected with its plain button (no video fills), then
 # the daily window closed for today's coins. The daily window opens in the frame the offline
 # window pays (or with the race window at start-up), which a wait that ends in that frame
 # cannot see: the tap on its button, failing the run when it is not there, is the check.

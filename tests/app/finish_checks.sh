@@ -161,7 +161,13 @@ key_chests)
 assert opened_or_asked("RACING_WHEEL_BOX"), "the key chests open at three keys"
 box = windows("open", "RACING_WHEEL_BOX")
 assert not box or box[0]["t"] < closed[0]["t"]
-assert [e["value"] for e in paid] == [end["coins"]], paid
+assert paid and paid[0]["value"] == end["coins"] and (not box or paid[0]["t"] <= box[0]["t"]), \
+    ("the coins are paid as the chests open", paid)
+# Each chest the keys open pays its prize after that: 10 to 15 coins, or the best prize.
+prizes = [b["value"] - a["value"] for a, b in zip(paid, paid[1:])]
+assert all(10 <= p <= 15 or p == 200 for p in prizes), prizes
+keys = [e["value"] for e in entries if e["kind"] == "prefs" and e["key"] == "cnt_key" and after(e) and e["t"] < closed[0]["t"]]
+assert not box or keys[-1:] == [0], ("the chests take the three keys", keys)
 ' check
     ;;
 rate_prompt)

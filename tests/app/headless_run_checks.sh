@@ -331,26 +331,32 @@ start_flow)
  {"do": "start", "grade": 1}, {"do": "press"}, {"wait": 1}, {"do": "release"},
  {"wait_for": "race_end", "timeout": 300}]
 JSON
-    expect_exit 0 --headless --script "$work/flow.json" --trace - --trace-kinds msg,window,log,race_end,script,run
+    expect_exit 0 --headless --script "$work/flow.json" --trace - --trace-kinds msg,window,log,race_end,script,run,ad
     python3 - "$work/out" <<'PY' || exit 1
 import json, sys
 entries = [json.loads(l) for l in open(sys.argv[1])]
 def what(e):
+    if e["kind"] == "ad": return "ad " + e["op"]
     if e["kind"] == "window": return "window %s %s" % (e["op"], e["id"])
     if e["kind"] == "msg": return "msg " + e["type"]
     if e["kind"] == "log": return "log %s %s" % (e["level"], e["text"])
     return e["kind"]
 flow = [what(e) for e in entries
         if e["kind"] in ("window", "race_end")
+        or (e["kind"] == "ad" and e["op"] == "layer_start")
         or (e["kind"] == "msg" and e["type"] in ("LB_SCENE_COMPLETE", "THIRD_INITILIZED", "PRELOAD_FINISH",
                                                   "RACING_WHEEL_GAME_START"))
         or (e["kind"] == "log" and e["level"] == "warn")
         or (e["kind"] == "log" and "SceneManager" in e["text"])]
 assert flow == ['log info SceneManager: scene "Preload" loaded', "window open PRELOAD", "msg LB_SCENE_COMPLETE",
-                'log info SceneManager: scene "Demo0" loaded', "msg THIRD_INITILIZED", "window close PRELOAD",
+                'log info SceneManager: scene "Demo0" loaded', "msg THIRD_INITILIZED", "ad layer_start",
+                "msg THIRD_INITILIZED", "window close PRELOAD",
                 "msg PRELOAD_FINISH", "window open RACING_WHEEL", "msg RACING_WHEEL_GAME_START",
                 "race_end", "window open FINISH"], flow
-t = {w: e["t"] for e, w in ((e, what(e)) for e in entries)}
+# The first THIRD_INITILIZED is the race controller's; the ad layer sends the other one.
+t = {}
+for e in entries:
+    t.setdefault(what(e), e["t"])
 assert 1.0 - 1e-6 <= t["window close PRELOAD"] - t["msg THIRD_INITILIZED"] < 1.0 + 1 / 45 + 1e-6, t
 steps = [e for e in entries if e["kind"] == "script"]
 assert [s["step"] for s in steps] == list(range(1, 8)), steps

@@ -34,7 +34,11 @@ first of their stored-settings entries, or anywhere, then a restart: each is pai
 
 The sign-in reward of the settings window (100 coins, paid once per installation) gets kills
 of its own around the first sign-in: its coins and the mark that they were given are stored
-together or not at all.
+together or not at all. So does an ad's show count (stored at each show of a counted group):
+killed right after it is stored, the count is there, and the next run counts on from it. So do
+a key-chest session (three keys, three chests: each key spent with its prize) and a skin
+purchase (the price with the skin owned and in use), each from a profile seeded for it; after
+each kill a restart of the game must not change them.
 
 A payment is one row of PAYMENTS: the stored key, its value on a fresh profile, and how a
 race's race_end entry changes it. Whatever a race's result stores gets a row here; an
@@ -252,8 +256,9 @@ def stored_day(db_path):
 
 
 def events_of(entries, start_gold):
-    """The trace's race ends and purchases in order: ["race", race_end entry, {"level": level-up
-    reported, "coins": coins reported}] and ["buy", upgrade key or None while only its price is seen, price]. A purchase shows as an
+    """The trace's race ends, key chests and purchases in order: ["race", race_end entry,
+    {"level": level-up reported, "coins": coins reported}], ["chests", coins of the prizes
+    reported, None] and ["buy", upgrade key or None while only its price is seen, price]. A purchase shows as an
     upgrade level entry and a fall of the coins, stored together; either may be the one the
     kill left in the trace."""
     events = []
@@ -265,6 +270,8 @@ def events_of(entries, start_gold):
         if entry["kind"] == "window":
             if entry.get("op") == "open" and entry.get("id") == "LB_SEVENT_REWARD":
                 events.append(["daily", None, False])
+            if entry.get("op") == "open" and entry.get("id") == "RACING_WHEEL_BOX":
+                events.append(["chests", 0, None])  # the finish window's key chests: prizes so far
             continue
         if entry["kind"] != "prefs":
             continue
@@ -279,6 +286,8 @@ def events_of(entries, start_gold):
                     events.append(["buy", None, gold - value])
             elif last and last[0] == "race":
                 last[2]["coins"] = True
+            elif last and last[0] == "chests":
+                last[1] += value - gold
             elif last and last[0] == "daily":
                 last[2] = True
             gold = value
@@ -312,6 +321,9 @@ def check(before, entries, stored, context, prices, day_before):
             else:
                 unreported_daily = DAY_REWARD[day_before % len(DAY_REWARD)]
             continue
+        if kind == "chests":
+            state = state[:GOLD] + (state[GOLD] + what,) + state[GOLD + 1:]
+            continue
         if kind == "race":
             for part in ("level", "coins"):
                 if detail[part]:
@@ -334,6 +346,11 @@ def check(before, entries, stored, context, prices, day_before):
         allowed.append(after(state, *unreported))
     if unreported_daily is not None:
         allowed.append(state[:GOLD] + (state[GOLD] + unreported_daily,) + state[GOLD + 1:])
+    if events and events[-1][0] == "chests":
+        # A chest's key and prize stored together, not reported yet: 10 to 15 coins, or the
+        # best prize's 200 when no skin is left to give (a skin pays no coins).
+        for prize in list(range(10, 16)) + [200]:
+            allowed.append(state[:GOLD] + (state[GOLD] + prize,) + state[GOLD + 1:])
     for key in sorted(UPGRADE_KEYS):
         more = bought(state, key, prices)
         if more is not None and more[GOLD] >= 0:
@@ -401,6 +418,138 @@ def login_kill_once(rollgame, work, n, rng):
     return flag == 1
 
 
+# A chest opening and a skin purchase, each from a profile made for it: three keys before the
+# key chests (opened by the script, as the finish window does at three keys), or the price of
+# a skin with a second skin owned (so the race window shows its skin button).
+CHEST_SCRIPT = [
+    {"wait_for": "window_open:RACING_WHEEL", "timeout": 30},
+    {"do": "open_window", "id": "RACING_WHEEL_BOX"},
+    {"wait": 1.5},
+    {"do": "tap", "target": "BoxsRwdFrame/comBoxs/slot0"},
+    {"wait": 0.3},
+    {"do": "tap", "target": "BoxsRwdFrame/comBoxs/slot4"},
+    {"wait": 0.3},
+    {"do": "tap", "target": "BoxsRwdFrame/comBoxs/slot8"},
+    {"wait": 1},
+]
+SKIN_SCRIPT = [
+    {"wait_for": "window_open:RACING_WHEEL", "timeout": 30},
+    {"do": "tap", "target": "GameMain/btnSkin"},
+    {"wait_for": "window_open:RACING_WHEEL_SKIN", "timeout": 5},
+    {"wait": 0.7},
+    {"do": "tap", "target": "SkinPage/btnVideo"},
+    {"wait": 4},
+]
+SKIN_PRICE_KEY = "GoldSkinGet"
+
+
+def seeded_profile(data_dir, values):
+    """A user data folder whose stored settings hold `values` before the game first starts."""
+    os.makedirs(data_dir)
+    con = sqlite3.connect(os.path.join(data_dir, "prefs.db"))
+    con.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")
+    con.executemany("INSERT INTO prefs VALUES (?, ?)", list(values.items()))
+    con.commit()
+    con.close()
+
+
+def stored_values(data_dir, keys, context):
+    """{key: stored value or None} after a kill; None when the database has no table yet."""
+    con = sqlite3.connect(os.path.join(data_dir, "prefs.db"))
+    try:
+        if con.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
+            fail(f"{context}: the settings database fails the integrity check")
+        row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+        return {key: (None if row(key) is None else row(key)[0]) for key in keys}
+    finally:
+        con.close()
+
+
+def scripted_kill(rollgame, data_dir, script_path, first_keys, window, n, rng, context):
+    """Runs the script and kills the game: on even n right after the first stored-settings
+    entry of one of `first_keys`, on odd n at a random moment soon after `window` opened
+    (before, during or after the payments). Returns the trace entries."""
+    proc = subprocess.Popen([rollgame, "--headless", "--seed", str(n + 1), "--script", script_path, "--data-dir",
+                             data_dir, "--trace", "-", "--trace-kinds", "prefs,window"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    run = Run.__new__(Run)
+    run.proc, run.buffer, run.entries = proc, b"", []
+    while True:
+        entry = run.next_entry(timeout=30)
+        if entry is None:
+            fail(f"{context}: rollgame stopped or went quiet before the first payment")
+        if n % 2 == 0 and entry.get("key") in first_keys:
+            break
+        if n % 2 == 1 and entry.get("kind") == "window" and entry.get("op") == "open" and entry.get("id") == window:
+            spin(rng.uniform(0.0, 0.004))  # the whole session takes a few milliseconds
+            break
+    run.kill()
+    return run.entries
+
+
+def restart_changes(rollgame, data_dir, keys):
+    """A later start of the game on the same folder: the stored `keys` it writes (none, when
+    nothing was paid twice or lost)."""
+    out = subprocess.run([rollgame, "--headless", "--max-seconds", "1", "--data-dir", data_dir, "--trace", "-",
+                          "--trace-kinds", "prefs"], capture_output=True, timeout=60)
+    return [json.loads(line) for line in out.stdout.splitlines()
+            if line.strip() and json.loads(line).get("key") in keys]
+
+
+def chest_kill_once(rollgame, work, n, rng):
+    """Three keys, three chests: a kill anywhere leaves every key spent with its prize paid
+    (10 to 15 coins each) and none paid without its key. Returns the chests paid."""
+    context = f"chest kill {n + 1}"
+    data_dir = os.path.join(work, f"chest{n}")
+    seeded_profile(data_dir, {"cnt_key": 3, "box_keys_cnt": 3, "gold": 0})
+    script = os.path.join(work, "chest.json")
+    with open(script, "w") as f:
+        json.dump(CHEST_SCRIPT, f)
+    entries = scripted_kill(rollgame, data_dir, script, ("cnt_key", "gold"), "RACING_WHEEL_BOX", n, rng, context)
+    keys = ("cnt_key", "box_keys_cnt", "gold")
+    v = stored_values(data_dir, keys, context)
+    opened = 3 - v["cnt_key"]
+    if v["box_keys_cnt"] != v["cnt_key"] or not 0 <= opened <= 3:
+        fail(f"{context}: stored keys {v['cnt_key']} / box_keys_cnt {v['box_keys_cnt']}")
+    if not 10 * opened <= v["gold"] <= 15 * opened:
+        fail(f"{context}: {opened} chests opened (keys {v['cnt_key']}) but {v['gold']} coins stored: "
+             "each key spent pays 10 to 15 coins, in the same write")
+    reported = [e["value"] for e in entries if e.get("key") == "cnt_key"]
+    if reported and v["cnt_key"] > reported[-1]:
+        fail(f"{context}: the trace reports {reported[-1]} keys stored, the database has {v['cnt_key']}")
+    again = restart_changes(rollgame, data_dir, keys)
+    if again:
+        fail(f"{context}: a restart changed the chest's payment: {again}")
+    return opened
+
+
+def skin_kill_once(rollgame, work, n, rng, price):
+    """A skin bought for its price: a kill anywhere leaves the coins and the skin (owned and in
+    use) stored together or neither. Returns whether it was bought."""
+    context = f"skin kill {n + 1}"
+    data_dir = os.path.join(work, f"skin{n}")
+    seeded_profile(data_dir, {"gold": price, "TOOLS_ALL_GET": '{"lstAllTools":[0,1]}', "TOOLS_USE": 0})
+    script = os.path.join(work, "skin.json")
+    with open(script, "w") as f:
+        json.dump(SKIN_SCRIPT, f)
+    entries = scripted_kill(rollgame, data_dir, script, ("gold", "TOOLS_ALL_GET"), "RACING_WHEEL_SKIN", n, rng,
+                            context)
+    keys = ("gold", "TOOLS_ALL_GET", "TOOLS_USE")
+    v = stored_values(data_dir, keys, context)
+    owned = json.loads(v["TOOLS_ALL_GET"])["lstAllTools"]
+    if (v["gold"], len(owned)) == (price, 2) and v["TOOLS_USE"] == 0:
+        bought = False
+    elif v["gold"] == 0 and len(owned) == 3 and len(set(owned)) == 3 and v["TOOLS_USE"] == owned[-1]:
+        bought = True
+    else:
+        fail(f"{context}: stored gold {v['gold']}, skins {owned}, in use {v['TOOLS_USE']}: the price, the skin "
+             "and the skin in use must be stored together")
+    if any(e.get("key") == "TOOLS_ALL_GET" for e in entries) and not bought:
+        fail(f"{context}: the trace reports the skin stored, the database has none")
+    again = restart_changes(rollgame, data_dir, keys)
+    if again:
+        fail(f"{context}: a restart changed the purchase: {again}")
+    return bought
 REWARD_CLOCK = 1700000000
 REWARD_MOMENTS = ["after_offer_entry", "after_offline_payment_entry", "after_daily_entry", "anywhere"]
 
@@ -470,6 +619,64 @@ def reward_kill_once(rollgame, work, n, rng):
              f"must be paid once each, the offer gone")
 
 
+# A placement whose first group counts its shows (DAILY_CNT_LIMIT, stored under AD_KEY at each
+# show), published as the remote ad configuration; no cooldown, so every race end shows one.
+AD_KEY = "AD_scn_insert_game_start_daily_ONLY"
+AD_CFG = {"scenes": [{"code": "scn_insert_game_start",
+                      "groups": [{"group": "daily", "policy": 2, "weight": 3}, {"group": "main"}]}],
+          "groups": [{"code": "daily", "units": [{"unit": "d1"}]}, {"code": "main", "units": [{"unit": "m1"}]}],
+          "units": [{"code": "d1", "platform": "admob", "format": "interstitial"},
+                    {"code": "m1", "platform": "unity", "format": "interstitial"}]}
+
+
+def stored_int(db_path, key):
+    if not os.path.exists(db_path):
+        return 0
+    con = sqlite3.connect(db_path)
+    try:
+        if con.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
+            fail(f"{db_path} fails the integrity check")
+        if not has_prefs_table(con):
+            return 0
+        row = con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+        return 0 if row is None else row[0]
+    finally:
+        con.close()
+
+
+def ad_count_kill_once(rollgame, work, n, rng):
+    """Races on one user data folder until an ad's show count is stored, then kills the game:
+    right after the count's entry, or a moment later. The count reported is stored, once: the
+    next run goes on from it (one more per show, never the same show counted twice)."""
+    data_dir = os.path.join(work, "ads")
+    remote = os.path.join(work, "ad_remote.json")
+    with open(remote, "w") as f:
+        json.dump({"values": {"Ad_Cfg_V6": json.dumps(AD_CFG)}}, f)
+    db = os.path.join(data_dir, "prefs.db")
+    before = stored_int(db, AD_KEY)
+    proc = subprocess.Popen([rollgame, "--headless", "--autoplay", "smart", "--races", "1000", "--seed", str(n),
+                             "--data-dir", data_dir, "--remote-config", remote, "--trace", "-",
+                             "--trace-kinds", "prefs"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    run = Run.__new__(Run)
+    run.proc, run.buffer, run.entries = proc, b"", []
+    while True:
+        entry = run.next_entry(timeout=30)
+        if entry is None:
+            fail(f"ad count kill {n + 1}: rollgame stopped or went quiet before storing a show count")
+        if entry.get("key") == AD_KEY:
+            break
+    if n % 2 == 1:
+        spin(rng.uniform(0.0, 0.01))
+    run.kill()
+    seen = [e["value"] for e in run.entries if e.get("key") == AD_KEY]
+    if seen != list(range(before + 1, before + 1 + len(seen))):
+        fail(f"ad count kill {n + 1}: from a stored {before} the run counted {seen}, not one more per show")
+    stored = stored_int(db, AD_KEY)
+    if stored not in (seen[-1], seen[-1] + 1):
+        fail(f"ad count kill {n + 1}: the trace reports the count {seen[-1]} stored, the database has {stored}")
+    return stored
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rollgame")
@@ -506,6 +713,16 @@ def main():
         for n in range(reward_kills):
             reward_kill_once(args.rollgame, work, n, rng)
         print(f"{reward_kills} kills around the offline coins and the daily reward: each paid once")
+        ad_kills = max(4, args.kills // 10)
+        counted = [ad_count_kill_once(args.rollgame, work, n, rng) for n in range(ad_kills)]
+        print(f"{ad_kills} kills right after an ad's show count was stored: each count kept once ({counted})")
+        box_kills = max(4, args.kills // 4)
+        chests = [chest_kill_once(args.rollgame, work, n, rng) for n in range(box_kills)]
+        print(f"{box_kills} kills around chest openings: every key spent paid once ({chests} chests paid)")
+        with open(os.path.join(args.data, "cfg", "RacingWheelModelData.json")) as f:
+            skin_price = json.load(f)[SKIN_PRICE_KEY]
+        skins = sum(skin_kill_once(args.rollgame, work, n, rng, skin_price) for n in range(box_kills))
+        print(f"{box_kills} kills around a skin purchase: price and skin stored together ({skins} bought)")
         final = stored_state(db_path)
         print(f"{args.kills} kills {counts}: every payment and purchase whole; {unreported} killed between a "
               f"committed write and its report; {purchases} purchases seen; profile now {dict(zip(KEYS, final))}")

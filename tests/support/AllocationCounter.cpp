@@ -5,13 +5,15 @@
 #include <new>
 
 namespace {
-std::atomic<bool> counting{false};
+// Only the thread that switched counting on is counted: the game's own worker threads (the
+// local SDK and ad services answer from theirs) allocate whenever their answers are due.
+thread_local bool counting = false;
 std::atomic<long> allocations{0};
 }  // namespace
 
 namespace rolltest {
 
-void SetAllocationCounting(bool on) { counting.store(on, std::memory_order_relaxed); }
+void SetAllocationCounting(bool on) { counting = on; }
 void ResetAllocationCount() { allocations.store(0, std::memory_order_relaxed); }
 long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 
@@ -21,7 +23,7 @@ long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }

@@ -4,7 +4,8 @@
 // CMake) gets a global operator new that counts every allocation made while counting is on.
 namespace rolltest {
 
-// Switches counting on or off; the count is kept across switches until reset.
+// Switches counting on or off for the calling thread; the count is kept across switches
+// until reset.
 void SetAllocationCounting(bool on);
 void ResetAllocationCount();
 long AllocationCount();

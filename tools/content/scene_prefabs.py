@@ -9,6 +9,7 @@
   Prefabs/EndPos                one finish slot (of the ten the race controller lines up)
   FX/*                          effects: GetCoin, FXAddSpeed, FXMaxSpeed, FXPerfect,
                                 PerfectWheel, AerateBurst, GlassBurst
+  Prefabs/Diamond_FX1           the coin burst of an opened key chest (hosted in the UI)
   Animators/*                   camera "onMove", effect "stop", spinning pickups
   Materials/Sky/Sky0-5          gradient skies; Materials/Materials/PlatformMaterial_3/_4 the
                                 shared road materials; Materials/Race/* finish and skin materials
@@ -435,6 +436,25 @@ def effects():
     })
 
 
+def chest_coins():
+    write("Prefabs/Diamond_FX1", {
+        "_note": f"{NOTE}: coins bursting out of an opened key chest; hosted in the chest window's UI "
+                 "(PrefabEffectWrappers, scale 100) and removed after 2 s",
+        "name": "Diamond_FX1",
+        "children": [
+            particles("Coins", 101, rotation=UP, texture="Texture/FX/coin", looping=False, duration=1,
+                      rateOverTime=0, bursts=burst(14), startLifetime=[0.7, 1.0], startSpeed=[3, 5],
+                      startSize=[0.35, 0.5], startRotation=[0, 360], startAngularVelocity=[-300, 300],
+                      shape="cone", coneAngle=40, shapeRadius=0.2, gravityModifier=0.8,
+                      colorOverLifetime=FADE, maxParticles=20),
+            particles("Sparkles", 102, texture="Texture/FX/spark", looping=False, duration=1, rateOverTime=0,
+                      bursts=burst(16), startLifetime=[0.3, 0.6], startSpeed=[1.5, 3], startSize=[0.15, 0.3],
+                      startColor=[1, 0.9, 0.4, 1], shape="sphere", shapeRadius=0.3,
+                      colorOverLifetime=[[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]], maxParticles=20),
+        ],
+    })
+
+
 def quicken_trail():
     return {
         "_note": f"{NOTE}: the final-acceleration trail on the player's name tag; END_EFF_CLOSE stops the "
@@ -687,5 +707,6 @@ if __name__ == "__main__":
     write("Prefabs/QuickenTrail", quicken_trail())
     write("Prefabs/EndPos", end_pos())
     effects()
+    chest_coins()
     scene()
     print("scene, templates, effects, animators and materials written under", DATA)

@@ -22,6 +22,8 @@
 #include "game/services/RemoteConfigSetup.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
+#include "game/services/ads/AdAgent.h"
+#include "game/services/ads/AdLabor.h"
 
 namespace game {
 
@@ -64,6 +66,9 @@ void GameInit::Start() {
     onDependencesOver_ = Message::Subscribe(MsgType::THIRD_DEPENDENCES_OVER, Listener::Of(this, [](GameInit*) {
         NotificationCenter::thirdDependencesOver = true;
     }));
+    // The normal flow shows no lobby window: the ad layer starts from here, once per run,
+    // as soon as the remote configuration is ready.
+    AdAgent::inst().StartWhenReady();
 }
 
 void GameInit::Update() {
@@ -87,7 +92,7 @@ void GameInit::OnApplicationPause(bool pause) {
         NotificationCenter::CheckNotification();
     } else {
         ThirdInit::inst().OnActive();
-        // The resume interstitial is offered here once advertising and the per-country flags exist.
+        AdLabor::OnAppResume();
     }
 }
 

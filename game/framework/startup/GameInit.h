@@ -2,9 +2,10 @@
 // GameInit: the start-up object of the start scene, kept across scene loads. When created
 // it sets the engine up (frame rate, resolution, the screen kept on), sends the log's
 // errors to the crash reports, registers the windows, starts the daily data, the
-// first-start time and the skin data; when it starts it starts the SDK layer. It handles
-// pause, focus loss and quit for the whole game, and each frame the developer-console key
-// (keypad minus) and the device back key. A later instance removes its own object.
+// first-start time and the skin data; when it starts it starts the SDK layer and the ad
+// layer (once the remote configuration is ready). It handles pause, focus loss and quit
+// (a resume may show the resume interstitial) for the whole game, and each frame the
+// developer-console key (keypad minus) and the device back key. A later instance removes its own object.
 #include "engine/core/Behaviour.h"
 #include "game/framework/Subscription.h"
 

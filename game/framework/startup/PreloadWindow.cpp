@@ -15,6 +15,7 @@
 #include "game/framework/WindowManager.h"
 #include "game/framework/startup/LobbyUtils.h"
 #include "game/framework/startup/UITool.h"
+#include "game/race/GameControl.h"
 #include "game/ui/generated/UIPreloadFrame.h"
 
 namespace game {
@@ -59,6 +60,10 @@ void PreloadWindow::OnLoadUiResComplete() {
 }
 
 void PreloadWindow::OnThirdInitialized(const Payload&) {
+    // The ad layer says THIRD_INITILIZED too when it starts, maybe before the race scene is
+    // in: only the race controller's word counts, and only its first.
+    const GameControl* race = GameControl::inst();
+    if (raceStarted_ || !race || !race->controllerStarted()) return;
     raceStarted_ = true;
     ShowProgress();
     if (Core* core = Core::inst()) core->StartCoroutine(FinishLater(engine::ui::UIRef<engine::ui::GObject>(this), kFinishDelay));

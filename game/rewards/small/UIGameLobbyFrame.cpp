@@ -6,8 +6,7 @@
 #include "engine/ui/Controller.h"
 #include "game/framework/Message.h"
 #include "game/framework/startup/GlobalData.h"
-#include "game/services/NotificationCenter.h"
-#include "game/services/ads/AdLabor.h"
+#include "game/services/ads/AdAgent.h"
 #include "game/ui/TypedComponent.h"
 
 namespace game {
@@ -17,29 +16,18 @@ std::unique_ptr<UIGameLobbyFrame> UIGameLobbyFrame::CreateInstance() { return Cr
 void UIGameLobbyFrame::ConstructFromResource() {
     UIGameLobbyFrameBase::ConstructFromResource();
     engine::Quality::SetTargetFrameRate(GlobalData::FRAME_RATE);
-    // The ad layer needs the remote configuration, which the SDK start-up has read once
-    // THIRD_DEPENDENCES_OVER went out.
-    if (NotificationCenter::thirdDependencesOver) {
-        AdLabor::OnAppStartCheck();
-    } else {
-        onDependencesOver_ =
-            Message::Subscribe(MsgType::THIRD_DEPENDENCES_OVER, Listener::Of(this, &UIGameLobbyFrame::OnDependencesOver));
-    }
+    // The ad layer starts once per run, when the remote configuration is in (the start-up
+    // object has usually started it already).
+    AdAgent::inst().StartWhenReady();
     if (ctrlState) ctrlState->SetSelectedIndex(kLobbyType);
     onChangeState_ = Message::Subscribe(MsgType::LB_CHANGE_STATE, Listener::Of(this, &UIGameLobbyFrame::OnChangeState));
     onBackMenu_ = Message::Subscribe(MsgType::BACK_MENU_CLICK, Listener::Of(this, &UIGameLobbyFrame::OnBackMenu));
 }
 
 void UIGameLobbyFrame::Dispose() {
-    onDependencesOver_.Reset();
     onChangeState_.Reset();
     onBackMenu_.Reset();
     UIGameLobbyFrameBase::Dispose();
-}
-
-void UIGameLobbyFrame::OnDependencesOver() {
-    onDependencesOver_.Reset();
-    AdLabor::OnAppStartCheck();
 }
 
 void UIGameLobbyFrame::OnChangeState(const Payload& state) {

@@ -22,11 +22,10 @@ public:
     void Dispose() override;
 
 private:
-    void OnDependencesOver();
     void OnChangeState(const Payload& state);
     void OnBackMenu();
 
-    Subscription onDependencesOver_, onChangeState_, onBackMenu_;
+    Subscription onChangeState_, onBackMenu_;
     double lastBackPress_ = -1.0;  // engine time of the last press; below 0: none yet
 };
 

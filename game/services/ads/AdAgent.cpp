@@ -15,6 +15,8 @@
 #include "game/framework/TimeTool.h"
 #include "game/services/DiffConfig.h"
 #include "game/services/GameAnalytics.h"
+#include "game/services/NotificationCenter.h"
+#include "game/services/RemoteConfig.h"
 #include "game/services/RmtCfg.h"
 #include "game/services/ThirdSDK.h"
 #include "game/services/ads/ADTrader.h"
@@ -51,12 +53,17 @@ AdAgent::AdAgent() {
     seams.loginClearAdCd = [] { return DiffConfig::loginClearAdCd; };
     seams.needResetInsertCdAfterWatchFinishVideo = [] { return DiffConfig::needResetInsertCdAfterWatchFinishVideo; };
     seams.showAwakeInsert = [] { return DiffConfig::showAwakeInsert; };
-    seams.collectAdData = [](const AdServiceReport& r, std::string_view scene) {
+    seams.dependencesOver = [] { return NotificationCenter::thirdDependencesOver; };
+    seams.remoteFetchPending = [] { return RemoteConfig::inst().fetchPending(); };
+    seams.collectAdData = [](const AdServiceReport& r, const AdScheduler::ReportInfo& info) {
         const auto send = [&](std::string_view name) {
             AdReport report;
             report.strEvent = std::string(name);
+            report.source = std::string(info.network);
             report.unit = r.unit;
-            report.scene = std::string(scene);
+            report.loadSec = info.loadSec;
+            report.scene = std::string(info.scene);
+            report.group = std::string(info.group);
             GameAnalytics::inst().CollectAdData(report);
         };
         switch (r.kind) {
@@ -72,7 +79,66 @@ AdAgent::AdAgent() {
     };
 }
 
-AdAgent::~AdAgent() { TimeManager::Remove(this); }
+AdAgent::~AdAgent() {
+    StopWaiting();
+    TimeManager::Remove(this);
+}
+
+bool AdAgent::RemoteConfigReady() const {
+    const bool over = dependencesOver_ || On(seams.dependencesOver);
+    return over && !On(seams.remoteFetchPending);
+}
+
+void AdAgent::StartWhenReady() {
+    if (started_ || waiting_) return;
+    if (RemoteConfigReady()) {
+        StartNow("ready");
+        return;
+    }
+    waiting_ = true;
+    if (engine::Trace::Wants("ad")) engine::Trace::Emit("ad", {{"op", "layer_wait"}});
+    onDependencesOver_ =
+        Message::Subscribe(MsgType::THIRD_DEPENDENCES_OVER, Listener::Of(this, &AdAgent::OnDependencesOver));
+    // Called after the SDK start-up's own handler, which puts the fetched values in force.
+    fetchedSubscription_ = ThirdSDK::inst().Subscribe(SdkEventKind::RemoteConfigFetched,
+                                                      [this](const SdkEvent&) { TryStart("fetched"); });
+}
+
+void AdAgent::OnDependencesOver(const Payload&) {
+    dependencesOver_ = true;
+    TryStart("dependences_over");
+    // A fetch that never answers must not keep the game without ads for the whole run.
+    if (waiting_ && fetchWait_ == 0) {
+        fetchWait_ = TimeManager::Add(kFetchWaitSeconds, Callback::Of(this, [](AdAgent* self) {
+                                          self->fetchWait_ = 0;
+                                          self->StartNow("fetch_timeout");
+                                      }),
+                                      false, this);
+    }
+}
+
+void AdAgent::TryStart(std::string_view why) {
+    if (waiting_ && RemoteConfigReady()) StartNow(why);
+}
+
+void AdAgent::StartNow(std::string_view why) {
+    if (started_) return;
+    StopWaiting();
+    if (engine::Trace::Wants("ad")) engine::Trace::Emit("ad", {{"op", "layer_start"}, {"after", why}});
+    InitAd();
+    AppStart();
+}
+
+void AdAgent::StopWaiting() {
+    waiting_ = false;
+    onDependencesOver_ = {};
+    if (fetchedSubscription_ != 0) {
+        if (ThirdSDK* sdk = ThirdSDK::existing()) sdk->Unsubscribe(fetchedSubscription_);
+        fetchedSubscription_ = 0;
+    }
+    if (fetchWait_ != 0) TimeManager::Remove(fetchWait_);
+    fetchWait_ = 0;
+}
 
 void AdAgent::InitAd() {
     if (initialized_) return;
@@ -102,8 +168,8 @@ void AdAgent::InitAd() {
     }
     AdScheduler& scheduler = ADTrader::inst().scheduler();
     scheduler.onVideoStateChange = [](bool available) { Message::Send(MsgType::AD_VIDEO_STATE_CHANGE, available); };
-    scheduler.onReport = [this](const AdServiceReport& report, std::string_view scene) {
-        if (seams.collectAdData) seams.collectAdData(report, scene);
+    scheduler.onReport = [this](const AdServiceReport& report, const AdScheduler::ReportInfo& info) {
+        if (seams.collectAdData) seams.collectAdData(report, info);
     };
     scheduler.Build(std::move(read.cfg));
     TimeManager::Add(kTickSeconds, Callback::Of(this, &AdAgent::Tick), true, this);

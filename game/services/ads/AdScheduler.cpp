@@ -1,6 +1,8 @@
 #include "game/services/ads/AdScheduler.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -129,9 +131,24 @@ std::string AdScheduler::CountKey(std::string_view scene, std::string_view group
     return fmt::format("AD_{}_{}_ONLY", scene, group);
 }
 
-int AdScheduler::DailyShowCnt(std::string_view key) { return engine::Prefs::GetInt(key, 0); }
+int AdScheduler::DailyShowCnt(std::string_view key) {
+    // The count is only ever written as a whole number from 0 up; a damaged store may hold
+    // anything: a negative count reads as none, one past the int range as the largest.
+    const engine::StoredValue stored = engine::Prefs::Read(key);
+    switch (stored.kind) {
+        case engine::StoredValue::Kind::Missing: return 0;
+        case engine::StoredValue::Kind::Integer:
+            return static_cast<int>(std::clamp<std::int64_t>(stored.integer, 0, std::numeric_limits<int>::max()));
+        default:
+            engine::Log::Warnf("@AdScheduler the stored show count {} is not a whole number; read as 0", key);
+            return 0;
+    }
+}
 
-void AdScheduler::ShowOnce4DailySave(std::string_view key) { engine::Prefs::SetInt(key, DailyShowCnt(key) + 1); }
+void AdScheduler::ShowOnce4DailySave(std::string_view key) {
+    const int count = DailyShowCnt(key);
+    engine::Prefs::SetInt(key, count < std::numeric_limits<int>::max() ? count + 1 : count);
+}
 
 void AdScheduler::Load(std::string_view sceneName) {
     Scene* scene = FindScene(sceneName);
@@ -280,7 +297,17 @@ void AdScheduler::Handle(const AdServiceReport& report) {
     for (auto& s : scenes_) {
         if (s->showingUnit == &unit) scene = s.get();
     }
-    if (onReport) onReport(report, scene ? std::string_view(scene->info.code) : std::string_view());
+    if (onReport) {
+        ReportInfo info;
+        info.network = ChannelName(unit.raw.channel());
+        if (scene) {
+            info.scene = scene->info.code;
+            if (scene->showing) info.group = scene->showing->raw.code;
+        }
+        const bool answer = report.kind == AdServiceReport::Kind::Loaded || report.kind == AdServiceReport::Kind::Failed;
+        if (answer && unit.state == UnitState::Loading) info.loadSec = Now() - unit.loadStart;
+        onReport(report, info);
+    }
     switch (report.kind) {
         case AdServiceReport::Kind::Loaded:
         case AdServiceReport::Kind::Failed:

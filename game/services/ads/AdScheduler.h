@@ -53,8 +53,15 @@ public:
     // Whether some rewarded-video scene can show now; `onVideoStateChange` hears each change.
     bool VideoAvailable() const;
     std::function<void(bool)> onVideoStateChange;
+    // What the scheduler knows of a report beyond the service's word, for analytics.
+    struct ReportInfo {
+        std::string_view scene;    // the scene showing the unit ("" for load answers)
+        std::string_view group;    // the group it shows for ("" for load answers)
+        std::string_view network;  // the unit's platform name
+        double loadSec = -1.0;     // a load's answer: seconds since the load started
+    };
     // Every report, for analytics.
-    std::function<void(const AdServiceReport&, std::string_view scene)> onReport;
+    std::function<void(const AdServiceReport&, const ReportInfo&)> onReport;
 
     // The stored show count of a scene and group ("AD_" + scene + "_" + group + "_ONLY").
     static std::string CountKey(std::string_view scene, std::string_view group);

@@ -63,7 +63,7 @@ void LocalAdService::LoadUnit(std::string_view unit, AD_CHANNEL channel, std::st
     const bool filled = DecideFill(network);
     if (engine::Trace::Wants("ad")) {
         engine::Trace::Emit("ad", {{"op", "service_load"}, {"unit", unit}, {"network", network},
-                                   {"placement", placementId}, {"kind", TypeName(kind)}, {"fills", filled}});
+                                   {"placement", placementId}, {"format", TypeName(kind)}, {"fills", filled}});
     }
     std::string code(unit);
     Report({filled ? AdServiceReport::Kind::Loaded : AdServiceReport::Kind::Failed, code}, settings_.For(network).latency,

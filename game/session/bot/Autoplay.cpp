@@ -4,8 +4,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/framework/CharModel.h"
 #include "game/session/bot/RaceWindowHand.h"
-#include "game/session/bot/SmallWindowHand.h"
 #include "game/session/bot/RewardWindowHand.h"
+#include "game/session/bot/SmallWindowHand.h"
 
 namespace bot {
 
@@ -21,6 +21,7 @@ Autoplay::Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedIn
       random_(seed),
       eyes_(settings.eyes),
       reaction_(settings.reactionDelay),
+      skinBox_(SkinBoxHand::Settings{.watchVideos = settings.ads == AdsChoice::Watch}),
       finish_(settings.ads) {}
 
 void Autoplay::Set(bool held) {
@@ -45,6 +46,10 @@ void Autoplay::BeforeFrame(double now) {
             AnswerRewardWindows(input_, settings_.ads == AdsChoice::Watch);
         }
         return;
+    }
+    if (!flow_.racing()) {
+        Set(false);
+        if (skinBox_.BeforeFrame(now, input_)) return;
     }
     if (flow_.waitingForStart()) {
         Set(false);

@@ -21,8 +21,9 @@
 //   random presses and releases at random moments from the run's seed.
 // The offline-coin and daily reward windows are answered before anything else
 // (RewardWindowHand: the plain option, or the video with Settings::ads Watch).
-// Between races every policy answers the finish window as a player who takes the plain option
-// (FinishWindowHand; with Settings::ads Watch it takes the video offers).
+// Then, between races, the finish window as a player who takes the plain option
+// (FinishWindowHand; with Settings::ads Watch it takes the video offers), and the key chests
+// and a skin window (SkinBoxHand: the chests its keys open, the key video with Watch).
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
 
@@ -31,6 +32,7 @@
 #include "game/session/bot/DelayLine.h"
 #include "game/session/bot/FinishWindowHand.h"
 #include "game/session/bot/NeedleWatch.h"
+#include "game/session/bot/SkinBoxHand.h"
 #include "game/session/bot/SmartEyes.h"
 #include "game/session/bot/SmartJudge.h"
 
@@ -79,6 +81,7 @@ private:
     DelayLine reaction_;
     bool held_ = false;
     bool wasRacing_ = false;
+    SkinBoxHand skinBox_;          // answers the key chests and the skin window between races
     NeedleWatch needle_;           // smart: times the start tap
     int boughtWith_ = -1;          // smart: coins held when it last tapped an upgrade; -1 none
     bool buyingDone_ = false;      // smart: nothing more to buy before this race

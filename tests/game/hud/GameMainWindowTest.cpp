@@ -192,10 +192,8 @@ TEST_F(GameMainWindowTest, TheSkinButtonFirstShowsWithASecondSkin) {
     EXPECT_TRUE(Main()->btnSkin->visible());
     EXPECT_EQ(engine::Prefs::GetInt(GameMainWindow::kFirstSkinShowKey, -1), 1);
 
-    warnings.clear();
     Tap(Main()->btnSkin);
-    // The skins window is not part of the game yet: asking for it is logged.
-    EXPECT_TRUE(Warned("@WindowManager unregister RACING_WHEEL_SKIN"));
+    EXPECT_NE(WindowManager::GetWindow(WindowId::RACING_WHEEL_SKIN), nullptr);
 }
 
 TEST_F(GameMainWindowTest, TheStartHintGoesTheCheckAfterTheOneThatPassesLevelNine) {

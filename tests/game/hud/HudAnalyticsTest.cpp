@@ -23,6 +23,8 @@ protected:
         listener_ = engine::Trace::AddListener(
             [this](std::string_view kind, const engine::TraceFields& f) {
                 if (kind == "analytics") {
+                    // The ad layer reports its own loads meanwhile; not the window's.
+                    if (f.at("name").get<std::string>().starts_with("ad_")) return;
                     events_.push_back(f.at("name").get<std::string>() + " " + f.at("params").dump());
                 } else {
                     raceEnds_.push_back(f);

@@ -27,6 +27,7 @@
 #include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/services/ads/AdLabor.h"
+#include "game/services/ads/LocalAdService.h"
 #include "game/session/HeadlessGame.h"
 #include "game/ui/generated/UIBtn8.h"
 #include "game/ui/generated/UIFinishFrane.h"
@@ -107,6 +108,21 @@ protected:
                            [&](const std::string& w) { return w.find(text) != std::string::npos; });
     }
     static int Stored(const char* key) { return engine::Prefs::GetInt(key, -1); }
+    // From now on no video fills: the ones ready are watched away and no load fills again.
+    void NoVideos() {
+        RunFor(3.0);  // the start-up's loads have answered
+        auto& service = static_cast<LocalAdService&>(ADTrader::inst().service());
+        for (int i = 0; i < 10000; ++i) service.ForceNextLoad("", false);  // loads are retried
+        for (int i = 0; i < 5 && (ADTrader::inst().IsAvaiable("scn_video_settle") ||
+                                  ADTrader::inst().IsAvaiable("scn_video_skin"));
+             ++i) {
+            const char* scene = ADTrader::inst().IsAvaiable("scn_video_settle") ? "scn_video_settle" : "scn_video_skin";
+            AdLabor::ShowVideoAd(scene, [](bool) {});
+            RunFor(8.0);
+        }
+        ASSERT_FALSE(ADTrader::inst().IsAvaiable("scn_video_settle"));
+        ASSERT_FALSE(ADTrader::inst().IsAvaiable("scn_video_skin"));
+    }
     // The player takes the coins of the coin window, which pays as it goes.
     void TakeTheCoins() {
         RunFor(1.0);
@@ -289,10 +305,11 @@ TEST_F(FinishWindowTest, ThreeKeysHandOverToTheKeyChestsWhateverThePlace) {
 }
 
 TEST_F(FinishWindowTest, NoVideoLeavesTheWindowAsItWasAndARefusedVideoChangesNothing) {
+    NoVideos();
     SetGold(0);
     RacingWheelFinishWindow* w = Open(100);
     ASSERT_TRUE(w);
-    w->OnClickVideoCoin();  // no ad layer runs here: no video is there
+    w->OnClickVideoCoin();
     EXPECT_TRUE(std::find(windows.begin(), windows.end(), "open CONFIRM") != windows.end())
         << "the player is told that no video is there";
     WindowManager::Close(WindowId::CONFIRM);
@@ -323,8 +340,7 @@ TEST_F(FinishWindowTest, ARewardedDoubleVideoPaysTwiceTheCoinsAndNotTheBase) {
 }
 
 TEST_F(FinishWindowTest, TheDoubleOfferWatchedOnTheLocalAdServicePaysTwiceTheCoins) {
-    AdLabor::OnAppStartCheck();  // the ad layer, on the local ad service's defaults
-    RunFor(2.0);
+    RunFor(2.0);  // the ad layer runs from start-up, on the local ad service's defaults
     ASSERT_TRUE(ADTrader::inst().IsAvaiable("scn_video_settle"));
     SetGold(0);
     PlayerAt(1);
@@ -345,6 +361,7 @@ TEST_F(FinishWindowTest, TheDoubleOfferWatchedOnTheLocalAdServicePaysTwiceTheCoi
 }
 
 TEST_F(FinishWindowTest, TheProgressVideoAddsTwentyMoreAndAtOneHundredTheSkinNeedsNoVideo) {
+    NoVideos();
     engine::Prefs::SetInt(kProgressKey, 60);
     RacingWheelFinishWindow* w = Open(100);
     ASSERT_TRUE(w);

@@ -172,6 +172,35 @@ TEST_F(ToolsModelTest, StoredOwnedListThatDoesNotParseKeepsTheSkinInUse) {
     EXPECT_EQ(Prefs::GetString(ToolsModel::kToolsAllGetKey), R"({"lstAllTools":[0]})");
 }
 
+TEST_F(ToolsModelTest, ADamagedOwnedListKeepsTheSkinsItStillNamesAndARepeatedSkinOnce) {
+    struct Case {
+        std::string stored;
+        std::vector<int> owned;  // skin 2 is in use
+        std::string warning;     // the start of the one warning
+    };
+    const Case cases[] = {
+        // a write cut short keeps its skins; the skin in use comes last when it was not named
+        {R"({"lstAllTools":[0,1,3)", {0, 1, 3, 2}, "@ToolsModel TOOLS_ALL_GET does not parse ({\"lstAllTools\":[0,1,3); owning skin 0, the skins it names (0, 1, 3)"},
+        // numbers that are no catalogue skin are not kept
+        {R"({"lstAllTools":[3,-1,17,99999999999999)", {0, 3, 2}, "@ToolsModel TOOLS_ALL_GET does not parse"},
+        // a list that parses keeps its own skins and order, each once
+        {R"({"lstAllTools":[0,3,3,1,0]})", {0, 3, 1}, "@ToolsModel TOOLS_ALL_GET names skin 3 more than once; kept once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Prefs::DeleteAll();
+        Prefs::SetInt(ToolsModel::kToolsUseKey, 2);
+        Prefs::SetString(ToolsModel::kToolsAllGetKey, c.stored);
+        LogCapture log;
+        ToolsModel& m = Start();
+        EXPECT_EQ(m.GetToolsData(), c.owned);
+        ASSERT_GE(log.Count(LogLevel::Warn), 1u);
+        EXPECT_TRUE(log.entries().front().text.starts_with(c.warning)) << log.entries().front().text;
+        ResetGameState();
+        EXPECT_EQ(Start().GetToolsData(), c.owned) << "stored back sound";
+    }
+}
+
 TEST_F(ToolsModelTest, CatalogueKeepsFileOrderForTheLockedList) {
     WriteCatalogue(R"({"allTools": [{"type": 2}, {"type": 0}, {"type": 3}, {"type": 1}]})");
     ToolsModel& m = Start();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/storage/Prefs.h"
@@ -120,6 +121,24 @@ TEST_F(AdLaborTest, AWatchedVideoRestartsTheInterstitialCooldownWhereTheCountryH
     }
 }
 
+TEST_F(AdLaborTest, AResumeShowsTheAwakeInterstitialOnlyWhereTheCountryHasTheFlag) {
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag);
+        ResetGameState();
+        UseLocalSdk();
+        InitOnHost();
+        AdAgent::inst().seams.remoteAdCfg = [] { return std::string(kCfg); };
+        AdAgent::inst().seams.showAwakeInsert = [flag] { return flag; };
+        AdLabor::OnAppStartCheck();
+        Seconds(121);
+        Take();
+        AdLabor::OnAppResume();
+        const Lines expected = flag ? Lines{R"({"op":"show","scene":"scn_insert_awake","group":"ist","unit":"i1"})"}
+                                    : Lines{};
+        EXPECT_EQ(Take(), expected);
+    }
+}
+
 TEST_F(AdLaborTest, ANewDayClearsTheCooldownsAtStartWhereTheCountryHasTheFlag) {
     struct Case {
         const char* name;
@@ -153,8 +172,11 @@ TEST_F(AdLaborTest, EveryReportOfTheAdServiceReachesAnalyticsWithItsSceneAndAWat
         [&](std::string_view, const engine::TraceFields& f) {
             const std::string name = f["name"];
             if (!name.starts_with("ad_")) return;
-            const auto scene = f["params"].find("scene");
-            events.push_back(name + (scene != f["params"].end() ? " " + scene->get<std::string>() : std::string()));
+            const auto& p = f["params"];
+            std::string line = name + " " + p.value("source", "?") + " " + p.value("unit", "?");
+            if (p.contains("load_sec")) line += fmt::format(" {:.1f}s", p["load_sec"].get<double>());
+            if (p.contains("scene")) line += " " + p["scene"].get<std::string>() + "/" + p.value("group", "");
+            events.push_back(line);
         },
         "analytics");
     AdLabor::OnAppStartCheck();
@@ -162,8 +184,8 @@ TEST_F(AdLaborTest, EveryReportOfTheAdServiceReachesAnalyticsWithItsSceneAndAWat
     AdLabor::ShowVideoAd("scn_video_common", [](bool) {});
     Seconds(5.1);
     engine::Trace::RemoveListener(id);
-    EXPECT_EQ(events, (Lines{"ad_loaded", "ad_loaded", "ad_show scn_video_common", "ad_close scn_video_common",
-                             "ad_reward scn_video_common"}));
+    EXPECT_EQ(events, (Lines{"ad_loaded admob i1 1.0s", "ad_loaded admob v1 1.0s", "ad_show admob v1 scn_video_common/rv",
+                             "ad_close admob v1 scn_video_common/rv", "ad_reward admob v1 scn_video_common/rv"}));
 }
 
 TEST_F(AdLaborTest, TheTraceCarriesWhatAnAuditOfItsRulesNeeds) {

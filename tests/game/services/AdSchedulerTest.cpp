@@ -1,5 +1,7 @@
 // The ad scheduler against a scripted ad service: the waterfall with reqcd and overtime,
 // the load queue, shared group cooldowns, the stored show counts, and how Show answers.
+#include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -247,6 +249,32 @@ TEST_F(AdSchedulerTest, ADailyLimitGroupOfWeightThreeStopsBeingLoadedFirstAfterI
     restarted.Show("v", [](bool) {});
     EXPECT_EQ(engine::Prefs::GetInt("AD_v_p_ONLY"), 3) << "a show of the other group is not counted";
     EXPECT_FALSE(engine::Prefs::HasKey("AD_v_m_ONLY"));
+}
+
+TEST_F(AdSchedulerTest, ADamagedStoredCountReadsAsACountFromZeroAndAShowNeverWrapsIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        Names loads;      // what a load of the placement asks for
+        int afterShow;    // the stored count after one show of the limited group
+    };
+    const Case cases[] = {
+        {"below zero", [] { engine::Prefs::SetInt("AD_v_p_ONLY", -5); }, {"up"}, 1},
+        {"the largest int", [] { engine::Prefs::SetInt("AD_v_p_ONLY", std::numeric_limits<int>::max()); },
+         {"up", "um"}, std::numeric_limits<int>::max()},
+        {"a text", [] { engine::Prefs::SetString("AD_v_p_ONLY", "7"); }, {"up"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::DeleteAll();
+        c.store();
+        Build(kDaily);
+        ads.Load("v");
+        EXPECT_EQ(service.TakeLoads(), c.loads);
+        Loaded("up");
+        ads.Show("v", [](bool) {});
+        EXPECT_EQ(engine::Prefs::GetInt("AD_v_p_ONLY", -1), c.afterShow);
+    }
 }
 
 TEST_F(AdSchedulerTest, ShowAnswersOnceWithTheRewardAndNeverForAnUnknownScene) {

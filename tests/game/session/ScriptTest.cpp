@@ -67,6 +67,10 @@ constexpr BadScript kBadScripts[] = {
     {R"([{"wait": 1}, {"do": "start", "grade": 18446744073709551615}])", R"(not 18446744073709551615)"},
     {R"([{"wait": 1}, {"do": "start", "grade": 1.5}])", R"(not 1.5)"},
     {R"([{"wait": 1}, {"do": "start", "grade": "0"}])", R"(not "0")"},
+    {R"([{"do": "open_window"}])", R"(step 1: "open_window" needs an "id" naming a window such as "RACING_WHEEL_BOX", not nothing)"},
+    {R"([{"do": "open_window", "id": "CHESTS"}])", R"(not "CHESTS")"},
+    {R"([{"do": "open_window", "id": 12}])", R"(not 12)"},
+    {R"([{"do": "open_window", "id": "FINISH", "args": [95]}])", R"(unknown key "args")"},
     {R"([{"wait": 1}, {"do": "press", "seconds": 1}])", R"(step 2: "press" takes no other keys)"},
     {R"([{"wait": 1}, {"do": "jump"}])", R"(step 2: unknown "do": "jump")"},
     {R"([{"wait": 1}, {"do": "sdk_event"}])", R"(step 2: "sdk_event" needs a "name": one of remote_config_ready, )"},
@@ -99,6 +103,16 @@ constexpr BadScript kBadScripts[] = {
     {R"([{"wait": 1}, {"do": "click", "target": "SettingWindow/"}])", R"(not "SettingWindow/")"},
     {R"([{"wait": 1}, {"do": "tap", "target": "A", "at": [1, 2]}])", R"(step 2: unknown key "at")"},
     {R"([{"wait": 1}, {"do": "sdk_event", "name": "sign_in_state"}])", R"(step 2: "sdk_event" sign_in_state needs "signed_in")"},
+    {R"([{"wait": 1}, {"do": "ad_result"}])", R"(step 2: "ad_result" needs "filled" or "rewarded" (true or false))"},
+    {R"([{"wait": 1}, {"do": "ad_result", "filled": "no"}])", R"(step 2: "filled" must be true or false, not "no")"},
+    {R"([{"wait": 1}, {"do": "ad_result", "rewarded": 0}])", R"(step 2: "rewarded" must be true or false, not 0)"},
+    {R"([{"wait": 1}, {"do": "ad_result", "filled": true, "network": "google"}])",
+     R"(step 2: "network" must be one of admob, facebook, unity, )"},
+    {R"([{"wait": 1}, {"do": "ad_result", "filled": true, "network": 3}])", R"(taurus; not 3)"},
+    {R"([{"wait": 1}, {"do": "ad_result", "rewarded": true, "network": "admob"}])",
+     R"(step 2: "network" of "ad_result" goes with "filled")"},
+    {R"([{"wait": 1}, {"do": "ad_result", "filled": true, "scene": "x"}])",
+     R"(step 2: unknown key "scene" ("ad_result" takes network, filled, rewarded))"},
     {R"([{"wait": 1}, {"do": 1}])", R"(step 2: "do" must be a text)"},
     {R"([{"wait": 1}, {}])", R"(step 2: a step needs "wait", "wait_for" or "do")"},
     {R"([{"wait": 1}, 5])", R"(step 2: a step must be an object)"},
@@ -193,6 +207,25 @@ TEST_F(ScriptFile, SdkStepsCarryTheirEventAndPayloadAndMakeTheScriptPlayThePlatf
     EXPECT_FALSE(e(7).ok);
     EXPECT_TRUE(RaisesSdkEvents(*steps));
     EXPECT_FALSE(RaisesSdkEvents(*ReadScript(Write(R"([{"do": "press"}])"), error)));
+}
+
+TEST_F(ScriptFile, AdResultStepsCarryTheNextLoadAndTheNextVideoEnd) {
+    const std::string& file = Write(R"([{"do": "ad_result", "network": "unity", "filled": false},
+        {"do": "ad_result", "rewarded": false}, {"do": "ad_result", "filled": true, "rewarded": true}])");
+    std::string error;
+    const auto steps = ReadScript(file, error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 3u);
+    const auto& s = *steps;
+    EXPECT_EQ(s[0].op, ScriptStep::Op::AdResult);
+    EXPECT_EQ(s[0].network, "unity");
+    EXPECT_EQ(s[0].filled, std::optional<bool>(false));
+    EXPECT_EQ(s[0].rewarded, std::nullopt);
+    EXPECT_EQ(s[1].network, "") << "any network";
+    EXPECT_EQ(s[1].filled, std::nullopt);
+    EXPECT_EQ(s[1].rewarded, std::optional<bool>(false));
+    EXPECT_EQ(s[2].filled, std::optional<bool>(true));
+    EXPECT_EQ(s[2].rewarded, std::optional<bool>(true));
 }
 
 }  // namespace

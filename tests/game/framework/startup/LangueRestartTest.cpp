@@ -160,7 +160,7 @@ TEST(LangueRestartTest, ARaceUnderWayTheRaceFlowAndTheBotLiveThroughARestart) {
     LobbyUtils::RestartGame();
     ASSERT_TRUE(runUntil([&] { return GameControl::inst() == nullptr; }, 2.0)) << "the race scene goes";
     ASSERT_TRUE(runUntil([&] { return flow.racesFinished() >= 1; }, 120.0)) << "a race is run to its end";
-    EXPECT_EQ(trace.Count("msg THIRD_INITILIZED"), 2);
+    EXPECT_EQ(trace.Count("msg THIRD_INITILIZED"), 3) << "the race controller at each start, the ad layer once";
     EXPECT_EQ(game.buildProblem(), "");
     EXPECT_EQ(GameText::AI_NAME(1), "Lucas");
 }

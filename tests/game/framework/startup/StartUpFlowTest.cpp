@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/Prefs.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/GTextField.h"
 #include "game/framework/CharModel.h"
 #include "game/framework/Core.h"
+#include "game/framework/Message.h"
 #include "game/framework/startup/FGUIInit.h"
 #include "game/framework/startup/GameInit.h"
 #include "game/framework/startup/PreloadWindow.h"
@@ -43,26 +45,32 @@ TEST(StartUpFlowTest, ThePreloadWindowBringsTheRaceSceneAndGivesWayASecondAfterT
     EXPECT_EQ(ActiveScene(), "Preload");
     bool waitedWhileLoading = false;
     bool waitLeftWithTheScene = false;
+    // The race controller's THIRD_INITILIZED (the ad layer sends one too when it starts).
+    double started = -1.0;
     const int listener = engine::Trace::AddListener(
         [&](std::string_view, const engine::TraceFields& f) {
             const std::string type = f.value("type", "");
             if (type == "LB_SCENE_PROGRESS" || type == "LB_SCENE_COMPLETE")
                 waitedWhileLoading = engine::ui::GRoot::inst().modalWaiting();
-            if (type == "THIRD_INITILIZED") waitLeftWithTheScene = !engine::ui::GRoot::inst().modalWaiting();
+            const GameControl* race = GameControl::inst();
+            if (type == "THIRD_INITILIZED" && race && race->controllerStarted() && started < 0.0) {
+                waitLeftWithTheScene = !engine::ui::GRoot::inst().modalWaiting();
+                started = engine::Time::realtimeSinceStartupAsDouble();
+            }
         },
         "msg");
     ASSERT_TRUE(RunStartUp(game, trace));
     engine::Trace::RemoveListener(listener);
 
-    EXPECT_EQ(trace.Only({"window", "msg LB_", "msg SHOW_GAME_THEME_EFFECT", "msg THIRD_INITILIZED",
-                          "msg PRELOAD_FINISH", "log warn"}),
+    EXPECT_EQ(trace.Only({"window", "msg LB_", "msg SHOW_GAME_THEME_EFFECT", "msg PRELOAD_FINISH", "log warn"}),
               (std::vector<std::string>{"window open PRELOAD", "msg SHOW_GAME_THEME_EFFECT", "msg LB_SCENE_PROGRESS",
-                                        "msg LB_SCENE_PROGRESS", "msg LB_SCENE_COMPLETE", "msg THIRD_INITILIZED",
-                                        "window close PRELOAD", "msg PRELOAD_FINISH",
-                                        "window open RACING_WHEEL"}));
+                                        "msg LB_SCENE_PROGRESS", "msg LB_SCENE_COMPLETE", "window close PRELOAD",
+                                        "msg PRELOAD_FINISH", "window open RACING_WHEEL"}));
+    EXPECT_EQ(trace.Count("msg THIRD_INITILIZED"), 2) << "the race controller's and the ad layer's";
+    ASSERT_GE(started, 0.0);
+    EXPECT_LT(started, trace.TimeOf("window close PRELOAD"));
     EXPECT_TRUE(waitedWhileLoading) << "the wait pane is up while the race scene loads";
     EXPECT_TRUE(waitLeftWithTheScene) << "and gone once it is in";
-    const double started = trace.TimeOf("msg THIRD_INITILIZED");
     const double closed = trace.TimeOf("window close PRELOAD");
     EXPECT_GE(closed - started, 1.0 - 1e-6);
     EXPECT_LT(closed - started, 1.0 + 1.0 / 45 + 1e-6) << "a second later, on the frame it is due";
@@ -77,6 +85,26 @@ TEST(StartUpFlowTest, ThePreloadWindowBringsTheRaceSceneAndGivesWayASecondAfterT
     EXPECT_NE(GameInit::inst(), nullptr);
     EXPECT_NE(FGUIInit::inst(), nullptr);
     EXPECT_NE(Core::inst(), nullptr);
+}
+
+TEST(StartUpFlowTest, ATHIRD_INITILIZEDBeforeTheRaceControllerIsUpNeitherClosesThePreloadWindowNorCountsAsTheRace) {
+    TraceEvents trace;
+    session::Session game(StartUpGame());
+    ASSERT_EQ(game.problem(), "");
+    game.Frame();
+    ASSERT_TRUE(WindowManager::IsOpened(WindowId::PRELOAD));
+    ASSERT_EQ(GameControl::inst(), nullptr);
+    Message::Send(MsgType::THIRD_INITILIZED);  // what the ad layer sends when it starts early
+    double raceSaid = -1.0;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        if (raceSaid < 0.0 && GameControl::inst() && GameControl::inst()->controllerStarted()) {
+            raceSaid = engine::Time::realtimeSinceStartupAsDouble();
+        }
+        return trace.Has("window close PRELOAD");
+    }));
+    EXPECT_GE(trace.TimeOf("window close PRELOAD") - raceSaid, 1.0 - 1.0 / 45 - 1e-6)
+        << "a second after the race controller's word, not the early one";
+    EXPECT_EQ(game.buildProblem(), "") << "the harness waited for the race too";
 }
 
 TEST(StartUpFlowTest, TheBarAndTheTextOfThePreloadWindowShowHowFarStartUpHasCome) {

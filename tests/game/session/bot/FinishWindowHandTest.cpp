@@ -1,6 +1,6 @@
 // The bots' answer to the finish window, tapping as a finger does: the plain coins after a
-// pause, nothing while another window covers it, and with video offers taken each offer
-// tried once before the plain button.
+// pause; with video offers taken, the double video, and nothing while a video or another
+// window covers the finish window.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include "game/race/GameControl.h"
 #include "game/rewards/RacingWheelFinishWindow.h"
 #include "game/session/HeadlessGame.h"
+#include "game/services/ads/ADTrader.h"
+#include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/session/bot/FinishWindowHand.h"
 
 namespace bot {
@@ -21,6 +23,7 @@ protected:
         game_ = std::make_unique<session::HeadlessGame>(ROLL_DATA_DIR, 2);
         ASSERT_EQ(game_->problem(), "");
         for (int i = 0; i < 200 && !game::WindowManager::GetWindow(game::WindowId::RACING_WHEEL); ++i) game_->Frame();
+        for (int i = 0; i < 135; ++i) game_->Frame();  // the ad layer's first videos are ready
         // A loss, so that the coin page is the window's only page.
         auto& list = game::GameControl::inst()->_lstAllGamePlayer;
         std::swap(list[0], list[1]);
@@ -53,16 +56,21 @@ TEST_F(FinishWindowHandTest, ThePlainPlayerTakesTheCoinsAfterAPause) {
     EXPECT_EQ(game::CharModel::inst().gold(), 90);
 }
 
-TEST_F(FinishWindowHandTest, AWatcherTriesTheOfferOnceAndWaitsWhileTheNoticeCoversTheWindow) {
+TEST_F(FinishWindowHandTest, AWatcherTakesTheDoubleVideoAndWaitsWhileOtherWindowsCoverTheFinish) {
+    ASSERT_TRUE(game::ADTrader::inst().IsAvaiable("scn_video_settle"));
     FinishWindowHand hand(AdsChoice::Watch);
     Run(hand, 1.5);
-    ASSERT_TRUE(game::WindowManager::IsOpened(game::WindowId::CONFIRM)) << "no video: the notice";
+    ASSERT_TRUE(Finish() && Finish()->videoPending()) << "the double video plays";
+    for (double t = 0; t < 15.0 && !game::WindowManager::IsOpened(game::WindowId::COIN_ACHIEVE); t += 0.1) Run(hand, 0.1);
+    ASSERT_TRUE(game::WindowManager::IsOpened(game::WindowId::COIN_ACHIEVE)) << "rewarded: the coin window";
     Run(hand, 2.0);
-    EXPECT_EQ(game::CharModel::inst().gold(), 0) << "nothing tapped under the notice";
-    game::WindowManager::Close(game::WindowId::CONFIRM);
-    Run(hand, 2.0);
-    EXPECT_EQ(game::CharModel::inst().gold(), 90) << "the plain coins, not the offer again";
-    EXPECT_FALSE(game::WindowManager::IsOpened(game::WindowId::CONFIRM));
+    EXPECT_EQ(game::CharModel::inst().gold(), 0) << "nothing tapped under the coin window";
+    auto* coins = dynamic_cast<game::CoinAchieveWindow*>(game::WindowManager::GetWindow(game::WindowId::COIN_ACHIEVE));
+    ASSERT_NE(coins, nullptr);
+    coins->Dismiss();
+    Run(hand, 4.0);
+    EXPECT_EQ(game::CharModel::inst().gold(), 180) << "twice the coins, and not the plain ones on top";
+    EXPECT_EQ(Finish(), nullptr);
 }
 
 }  // namespace
