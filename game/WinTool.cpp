@@ -6,6 +6,7 @@
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
 #include "game/hud/GameMainWindow.h"
+#include "game/services/ads/ui/AdBreakWindow.h"
 #include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
@@ -29,7 +30,7 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              {WindowId::CONFIRM, "ConfirmWindow", {}},            // ConfirmWindow
              {WindowId::COIN_ACHIEVE, "CoinAchieveFrame", {}},    // CoinAchieveWindow
              {WindowId::AD_EARN_COIN, "AdEarnCoinFrame", {}},     // AdEarnCoinWindow
-             {WindowId::AD_BREAK, "AdBreakFrame", {}},            // AdBreakWindow
+             {WindowId::AD_BREAK, "AdBreakFrame", WindowClass::Of<AdBreakWindow>()},
              {WindowId::USE_TIP_EFFECT, "UseTipEffectFrame", {}}, // UseTipEffectWindow
          }},
         {"Lobby",
