@@ -3,6 +3,7 @@
 #include "game/session/bot/RaceFlow.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/framework/CharModel.h"
+#include "game/session/bot/AdCardHand.h"
 #include "game/session/bot/RaceWindowHand.h"
 
 namespace bot {
@@ -32,6 +33,13 @@ void Autoplay::Set(bool held) {
 
 void Autoplay::BeforeFrame(double now) {
     if (policy_ == AutoplayPolicy::Off) return;
+    // An ad covers the screen: the finger comes off, and taps the card's close button once
+    // the ad has run.
+    if (SeeAdCard().up) {
+        Set(false);
+        GetThroughAd(input_);
+        return;
+    }
     if (flow_.waitingForStart()) {
         Set(false);
         wasRacing_ = false;

@@ -19,6 +19,8 @@
 //          next to a charge pickup, in sand, at a tilting block (it tips into a ramp), at
 //          glass (it smashes it), on boards and bridges and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
+// An ad card on the screen comes first: every policy lifts its finger, waits for the ad to
+// run and taps its close button (AdCardHand).
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
 #include <cstdint>
 
