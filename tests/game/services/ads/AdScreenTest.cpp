@@ -45,6 +45,17 @@ TEST_F(AdScreenTest, TheBreakScreenOpensASecondBeforeTheAdAndClosesTwoSecondsAft
     EXPECT_TRUE(Card().shown()) << "the ad stays up over the race window after the break screen has gone";
 }
 
+TEST_F(AdScreenTest, TheBreakScreenTakesTheTapsMeantForTheRaceWindow) {
+    auto* race = dynamic_cast<GameMainWindow*>(WindowManager::GetWindow(WindowId::RACING_WHEEL));
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(race->acceleratorShow()) << "the race waits for the start tap";
+    WindowManager::Open(WindowId::AD_BREAK, {Payload(kInterstitial)});
+    RunFor(0.5);
+    Tap(race->view()->clickRandom);
+    RunFor(0.1);
+    EXPECT_TRUE(race->acceleratorShow()) << "the tap did not start the race under the break screen";
+}
+
 TEST_F(AdScreenTest, ABreakScreenClosedBeforeItsSecondShowsNoAd) {
     WindowManager::Open(WindowId::AD_BREAK, {Payload(kInterstitial)});
     RunFor(0.5);
@@ -160,6 +171,18 @@ TEST_F(AdScreenTest, TheBannerStripSitsUnderTheRaceWindowWhoseButtonsMoveUpAbove
     EXPECT_EQ(movedBottom, buttonBottom - strip->height());
     EXPECT_LE(movedBottom, strip->y()) << "the upgrade buttons stay clear of the strip";
     EXPECT_EQ(engine::ui::GRoot::inst().HitTestAt({strip->width() * 0.5f, strip->y() + 10}) != nullptr, true);
+
+    // A full-screen window opened while the strip is up ends above it too; without the strip
+    // they take the whole screen again.
+    WindowManager::Open(WindowId::SETTING);
+    RunFor(0.1);
+    const auto* settings = WindowManager::GetWindow(WindowId::SETTING);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->height(), rootHeight - strip->height());
+    WindowExtend::SetBottomBand(0);
+    EXPECT_EQ(settings->height(), rootHeight);
+    EXPECT_EQ(race->height(), rootHeight);
+    WindowExtend::SetBottomBand(strip->height());
 
     // An ad covers the strip too.
     AdLabor::ShowInterAd(kInterstitial, false);
