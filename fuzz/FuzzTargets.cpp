@@ -35,6 +35,7 @@
 #include "game/framework/text/LangueModel.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/OffLineCoinTool.h"
+#include "game/rewards/SevenRewardTool.h"
 #include "game/rewards/ToolsModel.h"
 #include "game/services/DiffConfig.h"
 #include "game/services/LocalNotifications.h"
@@ -269,7 +270,7 @@ void RunStoredRecord(std::span<const std::uint8_t> input) {
     const std::string text = Text(input.subspan(1));
     engine::Prefs::DeleteAll();
     game::ResetGameState();
-    switch (input[0] % 4) {
+    switch (input[0] % 6) {
         case 0:
             engine::Prefs::SetString(game::DailyDataModel::kDailyDataKey, text);
             game::DailyDataModel::inst().Init();
@@ -282,6 +283,19 @@ void RunStoredRecord(std::span<const std::uint8_t> input) {
         case 2:
             engine::Prefs::SetString(game::OffLineCoinTool::kQuitAppTimeKey, text);
             game::OffLineCoinTool::inst().GetOffLineTime();
+            break;
+        case 4:
+            // The daily reward's claim time and cycle day: the due check, then a claim.
+            engine::Prefs::SetString(game::SevenRewardTool::kClaimTimeKey, text);
+            engine::Prefs::SetString(game::CharModel::kRewardDayCountKey, text);
+            if (game::SevenRewardTool::inst().IsRewardDue()) game::SevenRewardTool::inst().Claim(1);
+            break;
+        case 5:
+            // The offline coins offered and not collected, with the quit time.
+            engine::Prefs::SetString(game::OffLineCoinTool::kOfferKey, text);
+            engine::Prefs::SetString(game::OffLineCoinTool::kQuitAppTimeKey, text);
+            game::OffLineCoinTool::inst().OfferedCoin();
+            game::OffLineCoinTool::inst().OnQuitApp();
             break;
         default:
             engine::Prefs::SetString(game::CharModel::kFirstAwakeKey, text);

@@ -17,6 +17,7 @@
 #include "game/track/AcceleratePlateCollider.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/rewards/small/Game.h"
 #include "game/services/GamePlayMonitor.h"
 #include "game/services/NotificationCenter.h"
 #include "game/services/DiffConfig.h"
@@ -38,6 +39,7 @@ void ResetGameState() {
     DailyDataModel::ResetInstance();
     RacingWheelModel::ResetInstance();
     ToolsModel::ResetInstance();
+    Game::Reset();
     Message::Reset();
     TimeManager::Reset();
     NextTick::Reset();

@@ -6,6 +6,15 @@
 #include "game/framework/startup/PreloadWindow.h"
 #include "game/framework/text/LangueWindow.h"
 #include "game/hud/GameMainWindow.h"
+#include "game/rewards/OffLineWindow.h"
+#include "game/rewards/SevenRewardWindow.h"
+#include "game/rewards/small/AdEarnCoinWindow.h"
+#include "game/rewards/small/CoinAchieveWindow.h"
+#include "game/rewards/small/CoinEffectWindow.h"
+#include "game/rewards/small/ConfirmWindow.h"
+#include "game/rewards/small/ContactUsWindow.h"
+#include "game/rewards/small/LobbyWindow.h"
+#include "game/rewards/small/RateUsWindow.h"
 #include "game/services/ads/ui/AdBreakWindow.h"
 #include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
@@ -26,10 +35,10 @@ const std::vector<WinTool::Package>& WinTool::Table() {
          {
              {WindowId::ASK, "AskWindow", {}},                    // AskWindow
              {WindowId::SIGN_IN, "SignInFrame", {}},              // SignInWindow
-             {WindowId::COIN_MOVE, "CoinMoveFrame", {}},          // CoinEffectWindow
-             {WindowId::CONFIRM, "ConfirmWindow", {}},            // ConfirmWindow
-             {WindowId::COIN_ACHIEVE, "CoinAchieveFrame", {}},    // CoinAchieveWindow
-             {WindowId::AD_EARN_COIN, "AdEarnCoinFrame", {}},     // AdEarnCoinWindow
+             {WindowId::COIN_MOVE, "CoinMoveFrame", WindowClass::Of<CoinEffectWindow>()},
+             {WindowId::CONFIRM, "ConfirmWindow", WindowClass::Of<ConfirmWindow>()},
+             {WindowId::COIN_ACHIEVE, "CoinAchieveFrame", WindowClass::Of<CoinAchieveWindow>()},
+             {WindowId::AD_EARN_COIN, "AdEarnCoinFrame", WindowClass::Of<AdEarnCoinWindow>()},
              {WindowId::AD_BREAK, "AdBreakFrame", WindowClass::Of<AdBreakWindow>()},
              {WindowId::USE_TIP_EFFECT, "UseTipEffectFrame", {}}, // UseTipEffectWindow
          }},
@@ -38,17 +47,17 @@ const std::vector<WinTool::Package>& WinTool::Table() {
          {
              // Full-screen ones (OcclusionFullWinExtend): RACING_WHEEL_SKIN, FINISH,
              // RACING_WHEEL, RACING_WHEEL_BOX, OFF_LINE_COIN.
-             {WindowId::LOBBY, "GameLobbyFrame", {}},              // LobbyWindow
+             {WindowId::LOBBY, "GameLobbyFrame", WindowClass::Of<LobbyWindow>()},
              {WindowId::RACING_WHEEL, "GameMain", WindowClass::Of<GameMainWindow>()},
              {WindowId::RACING_WHEEL_SKIN, "SkinPage", {}},        // RSkinWindow
              {WindowId::RACING_WHEEL_BOX, "BoxsRwdFrame", {}},     // BoxsRwdWindow
              {WindowId::FINISH, "FinishFrane", {}},                // RacingWheelFinishWindow
              {WindowId::SETTING, "SettingWindow", WindowClass::Of<SettingWindow>()},
              {WindowId::LANGUE, "LangueWindow", WindowClass::Of<LangueWindow>()},
-             {WindowId::RATE_US, "RateUsFrame", {}},               // RateUsWindow
-             {WindowId::CONTACT_US, "ContactUsFrame", {}},         // ContactUsWindow
-             {WindowId::LB_SEVENT_REWARD, "SevenDayReward", {}},   // SevenRewardWindow
-             {WindowId::OFF_LINE_COIN, "OffLineFrame", {}},        // OffLineWindow
+             {WindowId::RATE_US, "RateUsFrame", WindowClass::Of<RateUsWindow>()},
+             {WindowId::CONTACT_US, "ContactUsFrame", WindowClass::Of<ContactUsWindow>()},
+             {WindowId::LB_SEVENT_REWARD, "SevenDayReward", WindowClass::Of<SevenRewardWindow>()},
+             {WindowId::OFF_LINE_COIN, "OffLineFrame", WindowClass::Of<OffLineWindow>()},
              {WindowId::GAME_OPEN, "GameOpenFrame", {}},           // GameOpenWindow
          }},
     };

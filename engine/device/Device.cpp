@@ -61,6 +61,8 @@ std::string Device::country() {
 void Device::SetLanguageOverride(std::string_view code) { State().languageOverride = code; }
 void Device::SetCountryOverride(std::string_view code) { State().countryOverride = code; }
 
+DeviceDescription Device::description() { return backend().Describe(); }
+
 int Device::screenWidth() { return backend().ScreenSize().x; }
 int Device::screenHeight() { return backend().ScreenSize().y; }
 

@@ -37,6 +37,9 @@ public:
     static void SetLanguageOverride(std::string_view code);
     static void SetCountryOverride(std::string_view code);
 
+    // The backend's model, kind and operating system.
+    static DeviceDescription description();
+
     static int screenWidth();
     static int screenHeight();
 

@@ -3,6 +3,7 @@
 // talks to SDL (haptics, URL opener, preferred locales, window size); HeadlessDevice
 // answers with fixed values and does nothing.
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -12,6 +13,14 @@ namespace engine {
 struct DeviceLocale {
     std::string language;
     std::string country;
+};
+
+// What the device says about itself (the support mail quotes it): its model ("Pixel 7"),
+// its kind ("Handheld", "Desktop") and its operating system ("Android 14", "Linux").
+struct DeviceDescription {
+    std::string model;
+    std::string type;
+    std::string operatingSystem;
 };
 
 class DeviceBackend {
@@ -24,9 +33,11 @@ public:
     // Screen (window) size in pixels.
     virtual glm::ivec2 ScreenSize() const = 0;
     virtual void SetKeepScreenOn(bool on) = 0;
+    virtual DeviceDescription Describe() const { return {"Unknown", "Desktop", "Unknown"}; }
 };
 
-// Headless runs and tests: locale en/US, a 720x1280 portrait screen unless told otherwise.
+// Headless runs and tests: locale en/US, a 720x1280 portrait screen and a "Headless" desktop
+// on Linux unless told otherwise.
 class HeadlessDevice final : public DeviceBackend {
 public:
     void Vibrate(int) override {}
@@ -35,9 +46,12 @@ public:
     glm::ivec2 ScreenSize() const override { return size_; }
     void SetKeepScreenOn(bool) override {}
     void SetScreenSize(glm::ivec2 size) { size_ = size; }
+    DeviceDescription Describe() const override { return description_; }
+    void SetDescription(DeviceDescription description) { description_ = std::move(description); }
 
 private:
     glm::ivec2 size_{720, 1280};
+    DeviceDescription description_{"Headless", "Desktop", "Linux"};
 };
 
 }  // namespace engine

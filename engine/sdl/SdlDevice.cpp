@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlDevice.h"
 
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -79,6 +80,12 @@ void SdlDevice::SetKeepScreenOn(bool on) {
     } else {
         SDL_EnableScreenSaver();
     }
+}
+
+DeviceDescription SdlDevice::Describe() const {
+    const char* platform = SDL_GetPlatform();
+    const bool handheld = platform && (std::string_view(platform) == "Android" || std::string_view(platform) == "iOS");
+    return {"Unknown", handheld ? "Handheld" : "Desktop", platform ? platform : "Unknown"};
 }
 
 }  // namespace engine

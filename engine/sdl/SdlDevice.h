@@ -27,6 +27,8 @@ public:
     DeviceLocale PreferredLocale() const override;
     glm::ivec2 ScreenSize() const override;
     void SetKeepScreenOn(bool on) override;
+    // SDL names the platform; the model of a desktop is not known.
+    DeviceDescription Describe() const override;
 
 private:
     const SdlWindow& window_;

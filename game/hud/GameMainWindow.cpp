@@ -25,6 +25,7 @@
 #include "game/race/AssetPrefabsManager.h"
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/rewards/SevenRewardTool.h"
 #include "game/rewards/ToolsModel.h"
 #include "game/services/GamePlayMonitor.h"
 #include "game/ui/generated/UIAccelerator.h"
@@ -83,6 +84,8 @@ void GameMainWindow::InitView() {
     CheckFirstShow();
     CheckStartTextShow();
     if (GameControl* race = GameControl::inst()) race->CheckOffLineCoin();
+    // The daily reward when due: now, or once the offline window has paid.
+    SevenRewardTool::inst().OfferWhenDue();
 }
 
 void GameMainWindow::InitControl() {

@@ -31,6 +31,8 @@
 #include "game/race/RaceTexts.h"
 #include "game/race/RacingWheelModel.h"
 #include "game/rewards/OffLineCoinTool.h"
+#include "game/rewards/OffLineWindow.h"
+#include "game/rewards/SevenRewardTool.h"
 #include "game/rewards/ToolsModel.h"
 #include "game/wheels/WheelControl.h"
 #include "game/wheels/WheelPlayer.h"
@@ -281,7 +283,7 @@ void GameControl::CheckOffLineCoin() {
     const RacingWheelModel& model = RacingWheelModel::inst();
     const int hours = OffLineCoinTool::inst().GetOffLineTime();
     const float coins = model.OffLineCoinPerHour(model.OffLineLevel()) * static_cast<float>(hours);
-    if (coins > 0.0f) WindowManager::Open(WindowId::OFF_LINE_COIN, {static_cast<int>(coins)});
+    OffLineWindow::Offer(static_cast<int>(coins));
 }
 
 void GameControl::KeyAnimShow() {
@@ -310,6 +312,8 @@ void GameControl::OnApplicationPause(bool paused) {
 void GameControl::OnApplicationFocus(bool focused) {
     if (focused) {
         CheckOffLineCoin();
+        // Back in the game on a new day: the daily reward, over the race window.
+        if (WindowManager::IsOpened(WindowId::RACING_WHEEL)) SevenRewardTool::inst().OfferWhenDue();
     } else {
         OffLineCoinTool::inst().OnQuitApp();
     }

@@ -14,6 +14,7 @@
 #include "game/framework/Message.h"
 #include "game/framework/SettingModel.h"
 #include "game/framework/WindowManager.h"
+#include "game/rewards/small/Game.h"
 #include "game/settings/UILoginBar.h"
 #include "game/framework/sound/SoundTool.h"
 #include "game/framework/text/LangueDef.h"
@@ -148,9 +149,7 @@ void SettingWindow::OnVibrationClick() {
 }
 
 void SettingWindow::OnRateClick() {
-    WindowManager::Open(WindowId::RATE_US, {Payload(false)});
-    engine::Prefs::SetInt(kScoredKey, 1);
-    Message::Send(MsgType::IS_SCORED, true);
+    Game::ShowScoreWindow(false);
 }
 
 void SettingWindow::OnInviteClick() {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A race's payment and an upgrade purchase survive a killed game whole or not at all.
+"""A race's payment, an upgrade purchase and the start-up rewards survive a killed game whole or not at all.
 
 Usage: kill_check.py ROLLGAME [--kills N] [--seed S] [--data DIR]
 
@@ -20,6 +20,15 @@ profile's coins, level and upgrades against the trace the game wrote before it d
   reported: the last race whose race_end was written but not its payment, or one purchase
   (its price from the tuning file) -- never fewer, so a reported payment or purchase is
   never lost, and never one more of anything the game did not do.
+
+From the second start on, the daily reward's window opens at start-up and the bot claims
+it: the claim (its cycle day, the day and the coins) is one more event, stored whole; its
+window's opening in the trace announces it, so a claim committed but not yet reported is
+allowed as the one event more.
+
+The offline coins and the daily reward get kills of their own: a player away three hours
+collects the offline window's coins and closes the daily window; a kill right after the
+first of their stored-settings entries, or anywhere, then a restart: each is paid once.
 
 The sign-in reward of the settings window (100 coins, paid once per installation) gets kills
 of its own around the first sign-in: its coins and the mark that they were given are stored
@@ -58,6 +67,9 @@ UPGRADE_KEYS = {key for key, _, _ in UPGRADES}
 KEYS = [key for key, _, _ in PAYMENTS] + [key for key, _, _ in UPGRADES]
 DEFAULTS = tuple(default for _, default, _ in PAYMENTS) + tuple(0 for _ in UPGRADES)
 GOLD = KEYS.index("gold")
+# The daily reward's coins by cycle day, and its stored next-day key.
+DAY_REWARD = [50, 50, 50, 50, 80, 80, 100]
+DAY_KEY = "rewardDayCount"
 
 MOMENTS = ["at_race_end", "just_after_race_end", "after_first_payment_entry", "after_first_purchase_entry",
            "between_races", "in_the_race"]
@@ -126,7 +138,7 @@ class Run:
     def __init__(self, rollgame, data_dir, seed):
         self.proc = subprocess.Popen(
             [rollgame, "--headless", "--autoplay", "smart", "--races", "1000", "--seed", str(seed),
-             "--data-dir", data_dir, "--trace", "-", "--trace-kinds", "race_end,prefs"],
+             "--data-dir", data_dir, "--trace", "-", "--trace-kinds", "race_end,prefs,window"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.buffer = b""
         self.entries = []
@@ -208,6 +220,20 @@ def kill_once(rollgame, data_dir, seed, moment, rng):
     return run.entries
 
 
+def stored_day(db_path):
+    """The stored next day of the daily reward's cycle (0 when absent)."""
+    if not os.path.exists(db_path):
+        return 0
+    con = sqlite3.connect(db_path)
+    try:
+        if not has_prefs_table(con):
+            return 0
+        row = con.execute("SELECT value FROM prefs WHERE key = ?", (DAY_KEY,)).fetchone()
+        return 0 if row is None else row[0]
+    finally:
+        con.close()
+
+
 def events_of(entries, start_gold):
     """The trace's race ends and purchases in order: ["race", race_end entry, payment reported]
     and ["buy", upgrade key or None while only its price is seen, price]. A purchase shows as an
@@ -218,6 +244,10 @@ def events_of(entries, start_gold):
     for entry in entries:
         if entry["kind"] == "race_end":
             events.append(["race", entry, False])
+            continue
+        if entry["kind"] == "window":
+            if entry.get("op") == "open" and entry.get("id") == "LB_SEVENT_REWARD":
+                events.append(["daily", None, False])
             continue
         if entry["kind"] != "prefs":
             continue
@@ -230,9 +260,11 @@ def events_of(entries, start_gold):
                     last[2] = gold - value
                 else:
                     events.append(["buy", None, gold - value])
-            elif last and last[0] == "race":
+            elif last and last[0] in ("race", "daily"):
                 last[2] = True
             gold = value
+        elif key == DAY_KEY and last and last[0] == "daily":
+            last[1] = DAY_REWARD[(entry["value"] - 1) % len(DAY_REWARD)]
         elif key in PAYMENT_KEYS and last and last[0] == "race":
             last[2] = True
         elif key in UPGRADE_KEYS:
@@ -243,16 +275,24 @@ def events_of(entries, start_gold):
     return events
 
 
-def check(before, entries, stored, context, prices):
-    """The stored state is that after the reported races and purchases, or after one more
-    that was committed but not reported (the last race's payment, or a purchase)."""
+def check(before, entries, stored, context, prices, day_before):
+    """The stored state is that after the reported races, purchases and daily claims, or after
+    one more that was committed but not reported (the last race's payment, a purchase, or the
+    claim of a daily window that opened)."""
     events = events_of(entries, before[GOLD])
     races = [e for e in events if e[0] == "race"]
     if any(not paid for _, _, paid in races[:-1]):
         fail(f"{context}: a race before the last one has no payment in the trace: {races}")
     state = before
     unreported_race = None
+    unreported_daily = None
     for kind, what, detail in events:
+        if kind == "daily":
+            if detail:
+                state = state[:GOLD] + (state[GOLD] + what,) + state[GOLD + 1:]
+            else:
+                unreported_daily = DAY_REWARD[day_before % len(DAY_REWARD)]
+            continue
         if kind == "race":
             if detail:
                 state = after(state, what)
@@ -272,6 +312,8 @@ def check(before, entries, stored, context, prices):
     allowed = [state]
     if unreported_race is not None:
         allowed.append(after(state, unreported_race))
+    if unreported_daily is not None:
+        allowed.append(state[:GOLD] + (state[GOLD] + unreported_daily,) + state[GOLD + 1:])
     for key in sorted(UPGRADE_KEYS):
         more = bought(state, key, prices)
         if more is not None and more[GOLD] >= 0:
@@ -339,6 +381,75 @@ def login_kill_once(rollgame, work, n, rng):
     return flag == 1
 
 
+REWARD_CLOCK = 1700000000
+REWARD_MOMENTS = ["after_offer_entry", "after_offline_payment_entry", "after_daily_entry", "anywhere"]
+
+
+def reward_run(rollgame, data_dir, clock, extra=()):
+    proc = subprocess.Popen([rollgame, "--headless", "--clock", str(clock), "--data-dir", data_dir, "--trace", "-",
+                             "--trace-kinds", "prefs,window", *extra],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    run = Run.__new__(Run)
+    run.proc, run.buffer, run.entries = proc, b"", []
+    return run
+
+
+def reward_kill_once(rollgame, work, n, rng):
+    """An install started once, then three hours later: the bot collects the offline coins and
+    claims the daily reward; the second start is killed at a chosen moment, and a third start
+    a minute later finishes what is left. Each reward is paid exactly once."""
+    data_dir = os.path.join(work, f"rewards{n}")
+    quit_script = os.path.join(work, "quit.json")
+    with open(quit_script, "w") as f:
+        json.dump([{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"do": "quit"}], f)
+    first = reward_run(rollgame, data_dir, REWARD_CLOCK, ["--script", quit_script])
+    if first.proc.wait() != 0:
+        fail(f"reward kill {n + 1}: the first start failed")
+    first.proc.stdout.close()
+    moment = REWARD_MOMENTS[n % len(REWARD_MOMENTS)]
+    away = REWARD_CLOCK + 3 * 3600
+    bot = ["--autoplay", "hold", "--max-seconds", "5"]
+    run = reward_run(rollgame, data_dir, away, bot)
+    if moment == "anywhere":
+        spin(rng.uniform(0.0, 0.25))
+    else:
+        gold_entries = 0
+        while True:
+            entry = run.next_entry(timeout=30)
+            if entry is None:
+                fail(f"reward kill {n + 1} ({moment}): rollgame stopped or went quiet before the moment")
+            key = entry.get("key")
+            gold_entries += key == "gold"
+            if (moment == "after_offer_entry" and key == "OFF_LINE_COIN_OFFER") or \
+                    (moment == "after_offline_payment_entry" and key == "gold" and gold_entries == 1) or \
+                    (moment == "after_daily_entry" and key == DAY_KEY):
+                break
+    run.kill()
+    last = reward_run(rollgame, data_dir, away + 60, bot)
+    while last.next_entry(timeout=30) is not None:
+        pass
+    # The run ends by its time limit in its first race (status 1, "--max-seconds reached").
+    if last.proc.wait() not in (0, 1):
+        fail(f"reward kill {n + 1} ({moment}): the start after the kill failed")
+    last.proc.stdout.close()
+    offers = [e["args"][0] for e in run.entries + last.entries
+              if e["kind"] == "window" and e.get("op") == "open" and e.get("id") == "OFF_LINE_COIN"]
+    if not offers:
+        fail(f"reward kill {n + 1} ({moment}): no offline window after three hours away")
+    offline = offers[0]
+    con = sqlite3.connect(os.path.join(data_dir, "prefs.db"))
+    try:
+        row = lambda key: con.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+        gold, day, offer = row("gold"), row(DAY_KEY), row("OFF_LINE_COIN_OFFER")
+    finally:
+        con.close()
+    gold = 0 if gold is None else gold[0]
+    if (gold, day, offer) != (offline + DAY_REWARD[0], (1,), None):
+        fail(f"reward kill {n + 1} ({moment}): after the restart gold {gold}, next daily day {day}, offer left "
+             f"{offer}; the offline coins ({offline}) and day 1 of the daily reward ({DAY_REWARD[0]}) "
+             f"must be paid once each, the offer gone")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rollgame")
@@ -359,9 +470,10 @@ def main():
             moment = MOMENTS[n % len(MOMENTS)]
             counts[moment] += 1
             before = stored_state(db_path)
+            day_before = stored_day(db_path)
             entries = kill_once(args.rollgame, data_dir, args.seed * 1000 + n, moment, rng)
             stored = stored_state(db_path)
-            if check(before, entries, stored, f"kill {n + 1} ({moment})", prices):
+            if check(before, entries, stored, f"kill {n + 1} ({moment})", prices, day_before):
                 unreported += 1
             purchases += sum(1 for e in entries if e["kind"] == "prefs" and e.get("key") in UPGRADE_KEYS)
             moved = [name for name in os.listdir(data_dir) if ".corrupt" in name]
@@ -370,6 +482,10 @@ def main():
         login_kills = max(4, args.kills // 4)
         paid = sum(login_kill_once(args.rollgame, work, n, rng) for n in range(login_kills))
         print(f"{login_kills} kills around the sign-in reward: coins and their mark stored together ({paid} paid)")
+        reward_kills = max(4, args.kills // 5)
+        for n in range(reward_kills):
+            reward_kill_once(args.rollgame, work, n, rng)
+        print(f"{reward_kills} kills around the offline coins and the daily reward: each paid once")
         final = stored_state(db_path)
         print(f"{args.kills} kills {counts}: every payment and purchase whole; {unreported} killed between a "
               f"committed write and its report; {purchases} purchases seen; profile now {dict(zip(KEYS, final))}")

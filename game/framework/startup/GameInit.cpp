@@ -15,6 +15,7 @@
 #include "game/framework/startup/GlobalData.h"
 #include "game/rewards/OffLineCoinTool.h"
 #include "game/rewards/ToolsModel.h"
+#include "game/rewards/small/Game.h"
 #include "game/services/AnalyticsStartup.h"
 #include "game/services/DiffConfig.h"
 #include "game/services/NotificationCenter.h"
@@ -52,6 +53,7 @@ void GameInit::Awake() {
     DiffConfig::Init();
     engine::Input::SetMultiTouchEnabled(false);
     ToolsModel::inst().LoadData();
+    Game::InitScored();
 }
 
 void GameInit::Start() {

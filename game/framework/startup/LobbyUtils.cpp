@@ -11,6 +11,7 @@
 #include "game/framework/Message.h"
 #include "game/framework/WindowManager.h"
 #include "game/framework/startup/UITool.h"
+#include "game/rewards/SevenRewardTool.h"
 
 namespace game {
 namespace {
@@ -44,7 +45,9 @@ void LobbyUtils::GoToLobby() {
     if (ActiveSceneIs(kRaceScene)) {
         Message::Send(MsgType::BACK_HOME_PAGE);
         WindowManager::Open(WindowId::LOBBY);
-        // The seven-day reward window and the game-open prompt are offered here once they exist.
+        // The seven-day reward when it is due and its video is ready; the game-open prompt is
+        // offered here once it exists.
+        if (SevenRewardTool::inst().IsGetReward()) WindowManager::Open(WindowId::LB_SEVENT_REWARD);
         return;
     }
     LoadScene(kRaceScene);

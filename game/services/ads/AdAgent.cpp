@@ -82,11 +82,23 @@ void AdAgent::InitAd() {
     AdCfgRead read = ReadAdCfg(text.text, text.source);
     ApplyCountryVariants(read.cfg, country);
     if (engine::Trace::Wants("ad")) {
+        // What the run's ad rules depend on, so a trace can be audited on its own: each
+        // group's cooldown, each unit's kind as the scheduler takes it and the country's flags.
+        engine::TraceFields cooldowns = engine::TraceFields::object();
+        for (const AdGroupRawData& group : read.cfg.groups) cooldowns[group.code] = group.cooldown;
+        engine::TraceFields formats = engine::TraceFields::object();
+        for (const AdUnitRawData& unit : read.cfg.units) formats[unit.code] = TypeName(unit.type().value_or(AD_TYPE::interstitial));
         engine::Trace::Emit("ad", {{"op", "init"},
                                    {"source", text.source},
                                    {"country", country},
                                    {"scenes", read.cfg.scenes.size()},
-                                   {"problems", read.problems.size()}});
+                                   {"problems", read.problems.size()},
+                                   {"cooldowns", std::move(cooldowns)},
+                                   {"formats", std::move(formats)},
+                                   {"flags",
+                                    {{"loginClearAdCd", On(seams.loginClearAdCd)},
+                                     {"needResetInsertCdAfterWatchFinishVideo", On(seams.needResetInsertCdAfterWatchFinishVideo)},
+                                     {"showAwakeInsert", On(seams.showAwakeInsert)}}}});
     }
     AdScheduler& scheduler = ADTrader::inst().scheduler();
     scheduler.onVideoStateChange = [](bool available) { Message::Send(MsgType::AD_VIDEO_STATE_CHANGE, available); };

@@ -37,6 +37,10 @@ void AdLabor::ShowVideoAd(std::string_view sceneName, std::function<void(bool)> 
     const std::string scene(sceneName);
     ADTrader::inst().Show(scene, AdScheduler::VideoCallback([scene, callback = std::move(calleeVideoClose)](bool isReward) {
         ADTrader::inst().Load(scene);
+        // What the caller is told, so a trace shows every reward the game was allowed to give.
+        if (engine::Trace::Wants("ad")) {
+            engine::Trace::Emit("ad", {{"op", "video_result"}, {"scene", scene}, {"rewarded", isReward}});
+        }
         if (callback) callback(isReward);
         const auto& flag = AdAgent::inst().seams.needResetInsertCdAfterWatchFinishVideo;
         if (flag && flag()) AdAgent::inst().MarkGroupsOnCD();

@@ -5,6 +5,8 @@
 #include "game/framework/CharModel.h"
 #include "game/session/bot/AdCardHand.h"
 #include "game/session/bot/RaceWindowHand.h"
+#include "game/session/bot/SmallWindowHand.h"
+#include "game/session/bot/RewardWindowHand.h"
 
 namespace bot {
 
@@ -38,6 +40,17 @@ void Autoplay::BeforeFrame(double now) {
     if (SeeAdCard().up) {
         Set(false);
         GetThroughAd(input_);
+        return;
+    }
+    // A small window on top (a reward, a notice, an offer) is answered before anything else.
+    if (!held_ && AnswerSmallWindows(input_)) return;
+    // The offline coins and the daily reward are answered first, the finger lifted for it.
+    if (RewardWindowWaits()) {
+        if (held_) {
+            Set(false);
+        } else {
+            AnswerRewardWindows(input_, settings_.takeVideos);
+        }
         return;
     }
     if (flow_.waitingForStart()) {

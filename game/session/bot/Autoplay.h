@@ -19,6 +19,8 @@
 //          next to a charge pickup, in sand, at a tilting block (it tips into a ramp), at
 //          glass (it smashes it), on boards and bridges and while a glider holds it level;
 //   random presses and releases at random moments from the run's seed.
+// The offline-coin and daily reward windows are answered before anything else
+// (RewardWindowHand: the plain option, or the video with takeVideos).
 // An ad card on the screen comes first: every policy lifts its finger, waits for the ad to
 // run and taps its close button (AdCardHand).
 // Call BeforeFrame before each engine frame, after RaceFlow's. Allocates nothing per frame.
@@ -45,6 +47,7 @@ public:
         double reactionDelay = 0.15;  // seconds from seeing to pressing or letting go
         SmartEyes::Settings eyes;     // smart: how far it looks, when the wheel counts as flying
         SmartChoices choices;         // smart: big or small where measuring decided
+        bool takeVideos = false;      // every video offer is taken (--ads watch)
     };
 
     Autoplay(AutoplayPolicy policy, std::uint64_t seed, engine::ScriptedInput& input, const RaceFlow& flow);

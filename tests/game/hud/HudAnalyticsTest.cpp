@@ -76,7 +76,9 @@ TEST_F(HudAnalyticsTest, BuyingAnUpgradeReportsItsNewLevel) {
         {"acceleration", [] { return Main()->btnAddSpeed; }, true, {R"(Acceleration {"level_up":1})"}},
         {"top speed", [] { return Main()->btnSpeed; }, true, {R"(Highspeed {"level_up":1})"}},
         {"offline income", [] { return Main()->btnoffLine; }, true, {}},
-        {"acceleration without the coins", [] { return Main()->btnAddSpeed; }, false, {}},
+        // The offer of coins for a video opens instead, and reports itself.
+        {"acceleration without the coins", [] { return Main()->btnAddSpeed; }, false,
+         {R"(UI_SHOW {"type":"video_after_shop"})"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

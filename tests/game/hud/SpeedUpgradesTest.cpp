@@ -127,8 +127,9 @@ TEST_F(SpeedUpgradesTest, TooFewCoinsSpendNothingAndOfferTheVideo) {
         EXPECT_EQ(CharModel::inst().gold(), price - 1);
         EXPECT_EQ(Upgrades().level(u.kind), 0);
         EXPECT_EQ(engine::Prefs::GetInt(u.key, 0), 0);
-        // The coin video window is not part of the game yet: asking for it is logged.
-        EXPECT_TRUE(Warned("@WindowManager unregister AD_EARN_COIN"));
+        EXPECT_TRUE(WindowManager::GetWindow(WindowId::AD_EARN_COIN)) << "the video-for-coins offer";
+        WindowManager::Close(WindowId::AD_EARN_COIN);
+        RunFor(0.1);
     }
 }
 

@@ -1,5 +1,5 @@
 // Offline coins: the hours away counted by OffLineCoinTool (minutes cut, half hours rounded
-// up, at most 12, an absolute gap), the quit time recorded on pause, focus loss and quit,
+// up, at most 12, none when the clock was set back), the quit time recorded on pause, focus loss and quit,
 // and the controller's check that opens the offline window with the amount; and the key
 // handed to the open race window.
 #include <filesystem>
@@ -88,7 +88,22 @@ TEST_P(HoursAwayTest, WholeHoursWithHalfHoursRoundedUpAtMostTwelve) {
 INSTANTIATE_TEST_SUITE_P(Minutes, HoursAwayTest,
                          ::testing::Values(AwayCase{0, 0}, AwayCase{29, 0}, AwayCase{30, 1}, AwayCase{89, 1},
                                            AwayCase{90, 2}, AwayCase{719, 12}, AwayCase{2 * 24 * 60, 12},
-                                           AwayCase{-90, 2}));
+                                           AwayCase{-90, 0}, AwayCase{-3 * 24 * 60, 0}));
+
+TEST_F(OffLineTest, ASetBackClockPaysNothingUntilItPassesTheLatestQuitTimeAgain) {
+    // The date is moved two days ahead, the coins collected (the window records the quit
+    // time), then the date is set right again.
+    engine::WallClock::SetSimulated(kNow + 2 * 86400.0);
+    OffLineCoinTool::inst().OnQuitApp();
+    engine::WallClock::SetSimulated(kNow);
+    OffLineCoinTool::inst().OnQuitApp();
+    EXPECT_EQ(engine::Prefs::GetString(OffLineCoinTool::kQuitAppTimeKey), fmt::format("{}", kNow + 2 * 86400.0))
+        << "the quit time never moves back";
+    engine::WallClock::SetSimulated(kNow + 5 * 3600.0);
+    EXPECT_EQ(OffLineCoinTool::inst().GetOffLineTime(), 0);
+    engine::WallClock::SetSimulated(kNow + 2 * 86400.0 + 3 * 3600.0);
+    EXPECT_EQ(OffLineCoinTool::inst().GetOffLineTime(), 3);
+}
 
 TEST_F(OffLineTest, NoStoredQuitTimeIsNoTimeAway) {
     EXPECT_EQ(OffLineCoinTool::inst().GetOffLineTime(), 0);

@@ -166,6 +166,29 @@ TEST_F(AdLaborTest, EveryReportOfTheAdServiceReachesAnalyticsWithItsSceneAndAWat
                              "ad_reward scn_video_common"}));
 }
 
+TEST_F(AdLaborTest, TheTraceCarriesWhatAnAuditOfItsRulesNeeds) {
+    // The start names each group's cooldown, each unit's kind and the country's flags; each
+    // video's end says what its caller was told.
+    Lines ad;
+    const int id = engine::Trace::AddListener(
+        [&](std::string_view, const engine::TraceFields& f) {
+            if (f["op"] == "init" || f["op"] == "video_result") ad.push_back(f.dump());
+        },
+        "ad");
+    AdAgent::inst().seams.needResetInsertCdAfterWatchFinishVideo = [] { return true; };
+    AdLabor::OnAppStartCheck();
+    Seconds(1.1);
+    AdLabor::ShowVideoAd("scn_video_settle", [](bool) {});
+    service().Close(false);
+    Seconds(0.1);
+    AdLabor::ShowVideoAd("scn_video_nowhere", [](bool) {});  // not configured: no callback, nothing traced
+    engine::Trace::RemoveListener(id);
+    EXPECT_EQ(ad, (Lines{R"({"op":"init","source":"Ad_Cfg_V6","country":"US","scenes":4,"problems":0,)"
+                         R"("cooldowns":{"ist":60,"rv":0},"formats":{"i1":"interstitial","v1":"reward.video"},)"
+                         R"("flags":{"loginClearAdCd":false,"needResetInsertCdAfterWatchFinishVideo":true,"showAwakeInsert":false}})",
+                         R"({"op":"video_result","scene":"scn_video_settle","rewarded":false})"}));
+}
+
 TEST_F(AdLaborTest, AScenesNotConfiguredShowNothingAndCallNothing) {
     AdLabor::OnAppStartCheck();
     Seconds(1.1);

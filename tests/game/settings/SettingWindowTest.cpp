@@ -17,6 +17,7 @@
 #include "game/framework/SettingModel.h"
 #include "game/framework/WindowManager.h"
 #include "game/framework/sound/SoundTool.h"
+#include "game/rewards/small/Game.h"
 #include "game/settings/SettingWindow.h"
 #include "game/settings/UILoginBar.h"
 #include "game/ui/generated/UIBtn4.h"
@@ -151,7 +152,8 @@ TEST_F(SettingWindowTest, RateBarMarksThePlayerAsHavingRated) {
     ASSERT_TRUE(f);
     engine::LogCapture log;
     Tap(f->barRate);
-    EXPECT_TRUE(log.Contains(LogLevel::Warn, "@WindowManager unregister RATE_US"));
+    EXPECT_TRUE(WindowManager::GetWindow(WindowId::RATE_US)) << "the rate prompt";
+    EXPECT_TRUE(Game::isScored());
     EXPECT_EQ(engine::Prefs::GetInt("isScored", 0), 1);
     EXPECT_TRUE(Saw("msg", R"({"type":"IS_SCORED","payload":true})"));
     f = Reopen();
@@ -213,7 +215,8 @@ TEST_F(SettingWindowTest, TheSignInRewardIsPaidOncePerInstallation) {
     EXPECT_EQ(CharModel::inst().gold(), UILoginBar::REWARD_COIN);
     EXPECT_TRUE(CharModel::inst().isLoginRwded());
     EXPECT_EQ(engine::Prefs::GetInt("lbLoginRwd", 0), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Warn, "@WindowManager unregister COIN_MOVE"));
+    EXPECT_FALSE(log.Contains(LogLevel::Warn, "@WindowManager unregister COIN_MOVE"));
+    EXPECT_TRUE(WindowManager::GetWindow(WindowId::COIN_MOVE)) << "the coins fly to the counter";
     EXPECT_EQ(Page(f->barLogin->ctrlState), UILoginBar::STATE_LOGOUT);
 
     Tap(f->barLogin);  // sign out
