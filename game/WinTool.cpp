@@ -18,6 +18,7 @@
 #include "game/rewards/small/ContactUsWindow.h"
 #include "game/rewards/small/LobbyWindow.h"
 #include "game/rewards/small/RateUsWindow.h"
+#include "game/services/ads/ui/AdBreakWindow.h"
 #include "game/settings/SettingWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
@@ -41,7 +42,7 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              {WindowId::CONFIRM, "ConfirmWindow", WindowClass::Of<ConfirmWindow>()},
              {WindowId::COIN_ACHIEVE, "CoinAchieveFrame", WindowClass::Of<CoinAchieveWindow>()},
              {WindowId::AD_EARN_COIN, "AdEarnCoinFrame", WindowClass::Of<AdEarnCoinWindow>()},
-             {WindowId::AD_BREAK, "AdBreakFrame", {}},            // AdBreakWindow
+             {WindowId::AD_BREAK, "AdBreakFrame", WindowClass::Of<AdBreakWindow>()},
              {WindowId::USE_TIP_EFFECT, "UseTipEffectFrame", {}}, // UseTipEffectWindow
          }},
         {"Lobby",

@@ -121,6 +121,18 @@ void WindowExtend::ResetClassDefaults() {
     closeAudio.clear();
     calleeWindowOpen = nullptr;
     calleeWindowClose = nullptr;
+    bottomBand_ = 0.0f;
+}
+
+void WindowExtend::SetBottomBand(float height) {
+    height = std::max(0.0f, height);
+    if (height == bottomBand_) return;
+    bottomBand_ = height;
+    GRoot& root = GRoot::inst();
+    for (int i = 0; i < root.numChildren(); ++i) {
+        auto* window = dynamic_cast<WindowExtend*>(root.GetChildAt(i));
+        if (window && window->fitType == FitScreen::FullScreen) window->SetHeight(root.height() - bottomBand_);
+    }
 }
 
 void WindowExtend::Attach(std::shared_ptr<const WindowInfo> info, std::vector<Payload> values) {
@@ -151,6 +163,7 @@ void WindowExtend::InitLayout() {
     switch (fitType) {
         case FitScreen::FullScreen:
             MakeFullScreen();
+            if (bottomBand_ > 0) SetHeight(height() - bottomBand_);
             return;
         case FitScreen::Center: {
             GObject* area = parent() ? static_cast<GObject*>(parent()) : &GRoot::inst();

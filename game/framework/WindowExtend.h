@@ -68,6 +68,12 @@ public:
     static inline std::function<void()> calleeWindowOpen;   // any window opened
     static inline std::function<void()> calleeWindowClose;  // any window closed
 
+    // UI pixels kept free at the bottom of the screen (the banner strip): full-screen windows
+    // end above it, so their bottom-aligned buttons move up with it. Setting it resizes the
+    // full-screen windows on the UI root.
+    static void SetBottomBand(float height);
+    static float bottomBand() { return bottomBand_; }
+
     WindowId windowId() const;
     bool isTopWindow() const { return isTop(); }
     engine::ui::GGraph* modalLayer() const { return modalLayer_.get(); }
@@ -119,6 +125,8 @@ private:
     void KillFades();
     void CancelTimer(std::uint32_t& id);
     void TraceOp(const char* op) const;
+
+    static inline float bottomBand_ = 0.0f;
 
     std::vector<Payload> openValues_;
     engine::ui::UIRef<engine::ui::GGraph> modalLayer_;

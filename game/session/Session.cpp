@@ -33,6 +33,7 @@
 #include "game/race/RacingWheelModel.h"
 #include "game/services/LocalSdk.h"
 #include "game/services/ads/ADTrader.h"
+#include "game/services/ads/ui/AdScreen.h"
 #include "game/services/ThirdInit.h"
 #include "game/services/ThirdSDK.h"
 #include "game/session/GameSetup.h"
@@ -168,6 +169,8 @@ void Session::SetUp() {
             .remoteConfigFile = description_.remoteConfigFile}));
         // The local ad service behaves as the user data folder's "ads.json" says.
         game::ADTrader::inst().SetLocalSettings(game::LocalAdSettings::Load(userDataDir_));
+        // Its ads and banner are drawn on our own UI, in the window and headless alike.
+        game::ADTrader::inst().SetLocalDrawer(std::make_shared<game::AdScreen>());
     }
     // The race controller says it has started once the race scene is in (start-up loads it
     // over the first frames).

@@ -33,13 +33,15 @@ cooldown)
     # 120 s, shown at the first one after. On a later day the first start of the ad layer
     # clears the cooldowns where the country has loginClearAdCd (US), so the first race end
     # shows it; not in a country without the flag (JP). The first start's time is stored once.
-    expect_exit 0 --headless --autoplay smart --races 6 --seed 3 --data-dir "$work/user" --clock $clock \
+    # Seven races: the interstitial of the sixth race end, shown a second after it behind the
+    # break screen, is still inside the run.
+    expect_exit 0 --headless --autoplay smart --races 7 --seed 3 --data-dir "$work/user" --clock $clock \
         --trace "$work/first" --trace-kinds ad,race_end,prefs
     cp -r "$work/user" "$work/user_jp"
     later=$((clock + 2 * 86400))
-    expect_exit 0 --headless --autoplay smart --races 1 --seed 3 --data-dir "$work/user" --clock $later \
+    expect_exit 0 --headless --autoplay smart --races 2 --seed 3 --data-dir "$work/user" --clock $later \
         --trace "$work/later_us" --trace-kinds ad,race_end,prefs
-    expect_exit 0 --headless --autoplay smart --races 1 --seed 3 --data-dir "$work/user_jp" --clock $later \
+    expect_exit 0 --headless --autoplay smart --races 2 --seed 3 --data-dir "$work/user_jp" --clock $later \
         --country JP --trace "$work/later_jp" --trace-kinds ad,race_end,prefs
     python3 - "$work" "$clock" <<'PY' || exit 1
 import json, sys
@@ -54,7 +56,7 @@ def finishes(entries):
         answer = [a["op"] for a in entries[i + 1:] if a["kind"] == "ad" and a.get("scene") == "scn_insert_game_start"
                   and a["op"] in ("show", "none")]
         out.append((e["t"], answer[0] if answer else "nothing"))
-    return out
+    return out[:-1]  # the run stops at its last race end, before that finish's interstitial
 first = read("first")
 ends = finishes(first)
 early = [(t, what) for t, what in ends if t < 120]
@@ -75,13 +77,15 @@ PY
     ;;
 shared_cooldown)
     # Two placements on two groups: the finish interstitial shows (cooldown 10 is over by the
-    # race end), then a resume in a country with the resume interstitial (DE). Groups with the
+    # race end; the card is closed once its countdown is over), then a resume in a country
+    # with the resume interstitial (DE). Groups with the
     # same cooldown value share its timer, so the resume finds it running and shows nothing;
     # with different values it shows.
     cat > "$work/race_resume.json" <<'JSON'
 [{"wait_for": "msg:PRELOAD_FINISH", "timeout": 10},
  {"do": "start", "grade": 1}, {"do": "press"}, {"wait": 1}, {"do": "release"},
- {"wait_for": "race_end", "timeout": 300}, {"wait": 6}, {"do": "pause"}, {"wait": 0.5}, {"do": "resume"},
+ {"wait_for": "race_end", "timeout": 300}, {"wait": 6.5}, {"do": "tap", "target": "AdCardFrame/btnClose"},
+ {"wait": 0.5}, {"do": "pause"}, {"wait": 0.5}, {"do": "resume"},
  {"wait": 1}]
 JSON
     for awake_cd in 10 12; do
@@ -120,7 +124,8 @@ daily_count)
     # A DAILY_CNT_LIMIT group of weight 3 before the main group: while its stored count is
     # below 3 a load of the placement asks for its unit alone; from its third show on the
     # main group's unit is asked for too. The count is stored at each show and read again by
-    # the next run on the same user data folder: two races, two races, one race.
+    # the next run on the same user data folder: two shows, two shows, one show (a run stops
+    # at its last race end, before that finish's interstitial, so each run races once more).
     python3 - "$work/remote.json" <<'PY'
 import json, sys
 cfg = {"scenes": [{"code": "scn_insert_game_start",
@@ -131,7 +136,7 @@ cfg = {"scenes": [{"code": "scn_insert_game_start",
 json.dump({"values": {"Ad_Cfg_V6": json.dumps(cfg)}}, open(sys.argv[1], "w"))
 PY
     run=0
-    for races in 2 2 1; do
+    for races in 3 3 2; do
         run=$((run + 1))
         expect_exit 0 --headless --autoplay smart --races $races --seed $run --data-dir "$work/user" \
             --remote-config "$work/remote.json" --trace "$work/run$run" --trace-kinds ad,race_end,prefs
@@ -158,7 +163,7 @@ for run in (1, 2, 3):
             assert count >= 3, f"run {run}: the main group was asked for with the count at {count}"
             main_asked_at.append((run, count))
     races = sum(1 for e in entries if e["kind"] == "race_end")
-    assert shows == races, (run, shows, races)
+    assert shows == races - 1, (run, shows, races)
 assert counts_seen == [1, 2, 3, 4, 5], counts_seen
 assert main_asked_at and main_asked_at[0] == (2, 3), main_asked_at
 assert any(run == 3 for run, _ in main_asked_at), "the next run reads the stored count"

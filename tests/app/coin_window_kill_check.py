@@ -39,6 +39,8 @@ TAKE = [{"wait_for": "window_open:RACING_WHEEL", "timeout": 10}, {"wait": 0.8},
         {"wait_for": "window_close:LB_SEVENT_REWARD", "timeout": 2}, {"wait": 1.7},
         {"do": "tap", "target": "GameMain/btnAddSpeed"}, {"wait": 0.5},
         {"do": "tap", "target": "AdEarnCoinFrame/btnPlay"}, {"wait": 0.5},
+        # The video plays to its end (5 s) and is closed on its card.
+        {"wait": 5.2}, {"do": "tap", "target": "AdCardFrame/btnClose"},
         {"wait_for": "window_open:COIN_ACHIEVE", "timeout": 15}, {"wait": 0.5},
         {"do": "tap", "target": "CoinAchieveFrame/btnReceive"}, {"wait": 3}]
 

@@ -447,12 +447,12 @@ flow = [what(e) for e in entries
         or (e["kind"] == "log" and e["text"].startswith("LangueModel:"))
         or (e["kind"] == "audio" and e["channel"] == "music")]
 want = ["prefs sfx_mute=0", "prefs music_mute=0", "prefs FirstAwakeTime=1700000000",
-        "log LangueModel: 33 code texts of en_US loaded", "log LangueModel: 105 UI texts of en_US loaded",
+        "log LangueModel: 33 code texts of en_US loaded", "log LangueModel: 110 UI texts of en_US loaded",
         "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH", "audio play music 1.0",
         "window open RACING_WHEEL", "window open SETTING", "prefs sfx_mute=1", "audio volume music 0.0",
         "prefs music_mute=1", "window open LANGUE", "prefs langue_code=ja", "window close RACING_WHEEL",
         "window close SETTING", "window close LANGUE",
-        "log LangueModel: 33 code texts of ja loaded", "log LangueModel: 105 UI texts of ja loaded",
+        "log LangueModel: 33 code texts of ja loaded", "log LangueModel: 110 UI texts of ja loaded",
         "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH", "window open RACING_WHEEL"]
 assert flow == want, "\n".join(flow)
 assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]

@@ -677,57 +677,69 @@ def ad_count_kill_once(rollgame, work, n, rng):
     return stored
 
 
+PARTS = ("races", "sign_in", "rewards", "ads", "chests", "skins")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rollgame")
     parser.add_argument("--kills", type=int, default=40)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--part", choices=PARTS + ("all",), default="all",
+                        help="which payments to kill around (each part is its own CTest check)")
     parser.add_argument("--data", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"),
                         help="the packaged data the game reads (for the upgrade prices)")
     args = parser.parse_args()
     prices = read_prices(args.data)
     rng = random.Random(args.seed)
+    wants = lambda part: args.part in (part, "all")
     with tempfile.TemporaryDirectory(prefix="roll-kill-") as work:
-        data_dir = os.path.join(work, "user")
-        db_path = os.path.join(data_dir, "prefs.db")
-        counts = {moment: 0 for moment in MOMENTS}
-        unreported = 0
-        purchases = 0
-        for n in range(args.kills):
-            moment = MOMENTS[n % len(MOMENTS)]
-            counts[moment] += 1
-            before = stored_state(db_path)
-            day_before = stored_day(db_path)
-            entries = kill_once(args.rollgame, data_dir, args.seed * 1000 + n, moment, rng)
-            stored = stored_state(db_path)
-            if check(before, entries, stored, f"kill {n + 1} ({moment})", prices, day_before):
-                unreported += 1
-            purchases += sum(1 for e in entries if e["kind"] == "prefs" and e.get("key") in UPGRADE_KEYS)
-            moved = [name for name in os.listdir(data_dir) if ".corrupt" in name]
-            if moved:
-                fail(f"kill {n + 1} ({moment}): the database was moved aside: {moved}")
-        login_kills = max(4, args.kills // 4)
-        paid = sum(login_kill_once(args.rollgame, work, n, rng) for n in range(login_kills))
-        print(f"{login_kills} kills around the sign-in reward: coins and their mark stored together ({paid} paid)")
-        reward_kills = max(4, args.kills // 5)
-        for n in range(reward_kills):
-            reward_kill_once(args.rollgame, work, n, rng)
-        print(f"{reward_kills} kills around the offline coins and the daily reward: each paid once")
-        ad_kills = max(4, args.kills // 10)
-        counted = [ad_count_kill_once(args.rollgame, work, n, rng) for n in range(ad_kills)]
-        print(f"{ad_kills} kills right after an ad's show count was stored: each count kept once ({counted})")
+        if wants("races"):
+            data_dir = os.path.join(work, "user")
+            db_path = os.path.join(data_dir, "prefs.db")
+            counts = {moment: 0 for moment in MOMENTS}
+            unreported = 0
+            purchases = 0
+            for n in range(args.kills):
+                moment = MOMENTS[n % len(MOMENTS)]
+                counts[moment] += 1
+                before = stored_state(db_path)
+                day_before = stored_day(db_path)
+                entries = kill_once(args.rollgame, data_dir, args.seed * 1000 + n, moment, rng)
+                stored = stored_state(db_path)
+                if check(before, entries, stored, f"kill {n + 1} ({moment})", prices, day_before):
+                    unreported += 1
+                purchases += sum(1 for e in entries if e["kind"] == "prefs" and e.get("key") in UPGRADE_KEYS)
+                moved = [name for name in os.listdir(data_dir) if ".corrupt" in name]
+                if moved:
+                    fail(f"kill {n + 1} ({moment}): the database was moved aside: {moved}")
+            final = stored_state(db_path)
+            print(f"{args.kills} kills {counts}: every payment and purchase whole; {unreported} killed between a "
+                  f"committed write and its report; {purchases} purchases seen; profile now {dict(zip(KEYS, final))}")
+            if purchases == 0:
+                fail("no upgrade was bought in any run: the purchases went unchecked")
+        if wants("sign_in"):
+            login_kills = max(4, args.kills // 4)
+            paid = sum(login_kill_once(args.rollgame, work, n, rng) for n in range(login_kills))
+            print(f"{login_kills} kills around the sign-in reward: coins and their mark stored together ({paid} paid)")
+        if wants("rewards"):
+            reward_kills = max(4, args.kills // 5)
+            for n in range(reward_kills):
+                reward_kill_once(args.rollgame, work, n, rng)
+            print(f"{reward_kills} kills around the offline coins and the daily reward: each paid once")
+        if wants("ads"):
+            ad_kills = max(4, args.kills // 10)
+            counted = [ad_count_kill_once(args.rollgame, work, n, rng) for n in range(ad_kills)]
+            print(f"{ad_kills} kills right after an ad's show count was stored: each count kept once ({counted})")
         box_kills = max(4, args.kills // 4)
-        chests = [chest_kill_once(args.rollgame, work, n, rng) for n in range(box_kills)]
-        print(f"{box_kills} kills around chest openings: every key spent paid once ({chests} chests paid)")
-        with open(os.path.join(args.data, "cfg", "RacingWheelModelData.json")) as f:
-            skin_price = json.load(f)[SKIN_PRICE_KEY]
-        skins = sum(skin_kill_once(args.rollgame, work, n, rng, skin_price) for n in range(box_kills))
-        print(f"{box_kills} kills around a skin purchase: price and skin stored together ({skins} bought)")
-        final = stored_state(db_path)
-        print(f"{args.kills} kills {counts}: every payment and purchase whole; {unreported} killed between a "
-              f"committed write and its report; {purchases} purchases seen; profile now {dict(zip(KEYS, final))}")
-        if purchases == 0:
-            fail("no upgrade was bought in any run: the purchases went unchecked")
+        if wants("chests"):
+            chests = [chest_kill_once(args.rollgame, work, n, rng) for n in range(box_kills)]
+            print(f"{box_kills} kills around chest openings: every key spent paid once ({chests} chests paid)")
+        if wants("skins"):
+            with open(os.path.join(args.data, "cfg", "RacingWheelModelData.json")) as f:
+                skin_price = json.load(f)[SKIN_PRICE_KEY]
+            skins = sum(skin_kill_once(args.rollgame, work, n, rng, skin_price) for n in range(box_kills))
+            print(f"{box_kills} kills around a skin purchase: price and skin stored together ({skins} bought)")
 
 
 if __name__ == "__main__":

@@ -65,7 +65,11 @@ coin_pay_on_dismiss)
         echo "SKIP: no rewarded video in this build's runs (the ad layer is not started)"
         exit 77
     fi
-    echo "[$offer_steps, {\"wait_for\": \"window_open:COIN_ACHIEVE\", \"timeout\": 15}, {\"wait\": 0.5},
+    # The video plays on the ad card (5 s from the tap on btnPlay); the player watches it to
+    # the end and closes it.
+    echo "[$offer_steps, {\"wait\": 5.0},
+      {\"do\": \"tap\", \"target\": \"AdCardFrame/btnClose\"},
+      {\"wait_for\": \"window_open:COIN_ACHIEVE\", \"timeout\": 15}, {\"wait\": 0.5},
       {\"do\": \"tap\", \"target\": \"CoinAchieveFrame/btnReceive\"}, {\"wait\": 2}]" > "$work/s.json"
     expect_exit 0 --headless --seed 4 --script "$work/s.json" --data-dir "$work/user" --trace - \
         --trace-kinds window,prefs,msg

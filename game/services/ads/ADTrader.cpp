@@ -37,11 +37,21 @@ AdScheduler& ADTrader::scheduler() {
     return *scheduler_;
 }
 
+void ADTrader::SetLocalDrawer(std::shared_ptr<AdDrawer> drawer) {
+    localDrawer_ = std::move(drawer);
+    if (auto* local = dynamic_cast<LocalAdService*>(service_.get())) local->SetDrawer(localDrawer_);
+}
+
 void ADTrader::SetService(std::unique_ptr<AdService> service) {
     // The scheduler refers to the service: the old one goes first.
     scheduler_.reset();
-    service_ = service ? std::move(service)
-                       : std::make_unique<LocalAdService>(localSettings_, ThirdSDK::inst().dispatcher(), &ADTrader::Now);
+    if (service) {
+        service_ = std::move(service);
+    } else {
+        auto local = std::make_unique<LocalAdService>(localSettings_, ThirdSDK::inst().dispatcher(), &ADTrader::Now);
+        local->SetDrawer(localDrawer_);
+        service_ = std::move(local);
+    }
     scheduler_ = std::make_unique<AdScheduler>(*service_, &ADTrader::Now);
     service_->Attach([scheduler = scheduler_.get()](AdServiceReport report) { scheduler->Handle(report); });
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/services/ads/AdDrawer.h"
 #include "game/services/ads/AdScheduler.h"
 #include "game/services/ads/AdService.h"
 #include "game/services/ads/LocalAdSettings.h"
@@ -27,6 +28,9 @@ public:
     void SetService(std::unique_ptr<AdService> service);
     // Settings of the local service made when none is set ("ads.json" of the user data folder).
     void SetLocalSettings(LocalAdSettings settings) { localSettings_ = std::move(settings); }
+    // What draws the local service's ads and banner (the ad card); also handed to a local
+    // service made already. A platform's service draws its own and ignores it.
+    void SetLocalDrawer(std::shared_ptr<AdDrawer> drawer);
     AdService& service();
     AdScheduler& scheduler();
 
@@ -44,6 +48,7 @@ public:
 
 private:
     LocalAdSettings localSettings_;
+    std::shared_ptr<AdDrawer> localDrawer_;
     std::unique_ptr<AdService> service_;
     std::unique_ptr<AdScheduler> scheduler_;
 };

@@ -15,6 +15,7 @@ LocalAdService::LocalAdService(LocalAdSettings settings, std::shared_ptr<engine:
 
 LocalAdService::~LocalAdService() {
     state_->sink = nullptr;  // reports still queued go nowhere
+    SetDrawer(nullptr);
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -24,6 +25,15 @@ LocalAdService::~LocalAdService() {
 }
 
 void LocalAdService::Attach(ReportSink sink) { state_->sink = std::move(sink); }
+
+void LocalAdService::SetDrawer(std::shared_ptr<AdDrawer> drawer) {
+    if (state_->drawer) {
+        state_->drawer->HideAd();
+        state_->drawer->HideBanner();
+    }
+    state_->banner.clear();
+    state_->drawer = std::move(drawer);
+}
 
 void LocalAdService::InitNetwork(AD_CHANNEL channel, std::string_view appId) {
     networks_[std::string(ChannelName(channel))] = std::string(appId);
@@ -66,9 +76,20 @@ void LocalAdService::LoadUnit(std::string_view unit, AD_CHANNEL channel, std::st
                                    {"placement", placementId}, {"format", TypeName(kind)}, {"fills", filled}});
     }
     std::string code(unit);
+    const bool banner = kind == AD_TYPE::banner;
     Report({filled ? AdServiceReport::Kind::Loaded : AdServiceReport::Kind::Failed, code}, settings_.For(network).latency,
-           [code, filled](State& state) {
+           [code, filled, banner](State& state) {
                if (filled) state.ready.insert(code);
+               if (banner && state.drawer) {
+                   // A filled banner shows in the strip; losing the one shown takes the strip away.
+                   if (filled) {
+                       state.banner = code;
+                       state.drawer->ShowBanner(code);
+                   } else if (state.banner == code) {
+                       state.banner.clear();
+                       state.drawer->HideBanner();
+                   }
+               }
                return true;
            });
 }
@@ -89,7 +110,13 @@ void LocalAdService::ShowUnit(std::string_view unit) {
     const std::string_view network = ChannelName(it->second.channel);
     const bool video = it->second.kind == AD_TYPE::reward_video;
     const bool rewarded = video && DecideReward(network);
+    state_->showingPays = rewarded;
     Report({AdServiceReport::Kind::Shown, code}, 0.0);
+    if (AdDrawer* drawer = state_->drawer.get()) {
+        // The drawer closes it as the player does.
+        drawer->ShowAd({code, network, it->second.kind, settings_.For(network).showSeconds}, *this);
+        return;
+    }
     // Left alone, the ad closes by itself after its time, watched to the end or not as set.
     Report({AdServiceReport::Kind::Closed, code, rewarded}, settings_.For(network).showSeconds, [code, serial](State& state) {
         if (state.showing != code || state.serial != serial) return false;  // closed already
@@ -103,7 +130,9 @@ void LocalAdService::Close(bool watchedToEnd) {
     const std::string code = std::exchange(state_->showing, {});
     const auto it = units_.find(code);
     const bool video = it != units_.end() && it->second.kind == AD_TYPE::reward_video;
-    Report({AdServiceReport::Kind::Closed, code, video && watchedToEnd}, 0.0);
+    const bool pays = std::exchange(state_->showingPays, false);
+    if (state_->drawer) state_->drawer->HideAd();
+    Report({AdServiceReport::Kind::Closed, code, video && watchedToEnd && pays}, 0.0);
 }
 
 void LocalAdService::Click() {

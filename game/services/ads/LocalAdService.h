@@ -2,8 +2,9 @@
 // The local ad service, for machines without the networks' SDKs: each network starts with
 // its application id; a load answers Loaded or Failed after the network's latency (fill
 // rate, latency and reward outcome from LocalAdSettings, or forced by a script); a shown ad
-// reports Shown and closes by itself after its time, unless whoever draws it closes it
-// first (Close). Reports come from a worker thread through the main-thread dispatcher, in
+// reports Shown and goes to the drawer (AdDrawer) when one is set, which closes it as the
+// player does (Close, Click); without a drawer it closes by itself after its time. A banner
+// that fills goes to the drawer's strip. Reports come from a worker thread through the main-thread dispatcher, in
 // the slot taken when the request was made, so a script gives the same run every time.
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "game/services/ads/AdDrawer.h"
 #include "game/services/ads/AdService.h"
 #include "game/services/ads/LocalAdSettings.h"
 
@@ -26,7 +28,7 @@ class MainThreadDispatcher;
 
 namespace game {
 
-class LocalAdService : public AdService {
+class LocalAdService : public AdService, public AdPlayerActions {
 public:
     using Clock = std::function<double()>;  // the frame clock the dispatcher drains on
 
@@ -41,10 +43,16 @@ public:
     bool IsReady(std::string_view unit) const override;
     void ShowUnit(std::string_view unit) override;
 
-    // Closes the ad on screen now (the player pressed close); `watchedToEnd` says whether
-    // a rewarded video pays. Nothing when no ad is up.
-    void Close(bool watchedToEnd);
-    void Click();
+    // What draws the ads from now on (null: none, ads close by themselves). The drawer is
+    // told to hide what it shows when it is replaced or the service goes.
+    void SetDrawer(std::shared_ptr<AdDrawer> drawer);
+    AdDrawer* drawer() const { return state_->drawer.get(); }
+
+    // Closes the ad on screen now (the player pressed close). A rewarded video pays when
+    // `watchedToEnd` and the network's reward outcome (settings or a script) says it does.
+    // Nothing when no ad is up.
+    void Close(bool watchedToEnd) override;
+    void Click() override;
     // The next answers, whatever the settings say (the script step ad_result): `filled`
     // for the next load of `network` ("" any), `rewarded` for the next rewarded video.
     void ForceNextLoad(std::string_view network, bool filled);
@@ -66,6 +74,9 @@ private:
         std::set<std::string, std::less<>> ready;
         std::string showing;
         std::uint64_t serial = 0;  // of the show on screen: tells a self-close from a newer show
+        bool showingPays = false;  // the network pays the video on screen when watched to the end
+        std::shared_ptr<AdDrawer> drawer;
+        std::string banner;        // the banner unit the drawer's strip shows, "" when none
     };
     bool DecideFill(std::string_view network);
     bool DecideReward(std::string_view network);

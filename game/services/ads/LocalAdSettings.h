@@ -14,8 +14,12 @@ namespace game {
 struct LocalAdNetworkSettings {
     double fillRate = 1.0;   // 0..1: share of loads that fill, spread evenly
     double latency = 1.0;    // seconds from a load request to its answer
-    bool rewardEarned = true;  // a rewarded video is watched to the end
-    double showSeconds = 5.0;  // how long a shown ad stays up before it closes by itself
+    // The network pays a rewarded video watched to the end (an ad closing by itself, with no
+    // drawer, counts as watched to the end).
+    bool rewardEarned = true;
+    // The ad's length, seconds: the ad card's countdown, or how long an ad stays up before it
+    // closes by itself when nothing draws it.
+    double showSeconds = 5.0;
 };
 
 struct LocalAdSettings {

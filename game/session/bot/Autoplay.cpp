@@ -3,6 +3,7 @@
 #include "game/session/bot/RaceFlow.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/framework/CharModel.h"
+#include "game/session/bot/AdCardHand.h"
 #include "game/session/bot/RaceWindowHand.h"
 #include "game/session/bot/RewardWindowHand.h"
 #include "game/session/bot/SmallWindowHand.h"
@@ -36,6 +37,13 @@ void Autoplay::Set(bool held) {
 
 void Autoplay::BeforeFrame(double now) {
     if (policy_ == AutoplayPolicy::Off) return;
+    // An ad covers the screen: the finger comes off, and taps the card's close button once
+    // the ad has run.
+    if (SeeAdCard().up) {
+        Set(false);
+        GetThroughAd(input_);
+        return;
+    }
     // A small window on top (a reward, a notice, an offer) is answered before anything else.
     if (!held_ && AnswerSmallWindows(input_)) return;
     // The offline coins and the daily reward are answered first, the finger lifted for it.

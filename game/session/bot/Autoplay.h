@@ -21,6 +21,8 @@
 //   random presses and releases at random moments from the run's seed.
 // The offline-coin and daily reward windows are answered before anything else
 // (RewardWindowHand: the plain option, or the video with Settings::ads Watch).
+// An ad card on the screen comes first: every policy lifts its finger, waits for the ad to
+// run and taps its close button (AdCardHand).
 // Then, between races, the finish window as a player who takes the plain option
 // (FinishWindowHand; with Settings::ads Watch it takes the video offers), and the key chests
 // and a skin window (SkinBoxHand: the chests its keys open, the key video with Watch).

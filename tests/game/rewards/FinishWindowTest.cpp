@@ -29,6 +29,7 @@
 #include "game/services/ads/AdLabor.h"
 #include "game/services/ads/LocalAdService.h"
 #include "game/session/HeadlessGame.h"
+#include "game/session/bot/AdCardHand.h"
 #include "game/ui/generated/UIBtn8.h"
 #include "game/ui/generated/UIFinishFrane.h"
 #include "game/ui/generated/UIFinishRanking.h"
@@ -118,7 +119,10 @@ protected:
              ++i) {
             const char* scene = ADTrader::inst().IsAvaiable("scn_video_settle") ? "scn_video_settle" : "scn_video_skin";
             AdLabor::ShowVideoAd(scene, [](bool) {});
-            RunFor(8.0);
+            for (double t = 0; t < 8.0; t += kFrame) {
+                bot::GetThroughAd(game_->input());
+                game_->Frame();
+            }
         }
         ASSERT_FALSE(ADTrader::inst().IsAvaiable("scn_video_settle"));
         ASSERT_FALSE(ADTrader::inst().IsAvaiable("scn_video_skin"));
@@ -350,7 +354,11 @@ TEST_F(FinishWindowTest, TheDoubleOfferWatchedOnTheLocalAdServicePaysTwiceTheCoi
     EXPECT_TRUE(w->videoPending());
     w->OnClickNext();  // nothing reaches the window while the video plays
     EXPECT_EQ(CharModel::inst().gold(), 0);
-    for (double t = 0; t < 15.0 && w->videoPending(); t += kFrame) game_->Frame();
+    // The player watches the video to the end and closes its card.
+    for (double t = 0; t < 15.0 && w->videoPending(); t += kFrame) {
+        bot::GetThroughAd(game_->input());
+        game_->Frame();
+    }
     ASSERT_FALSE(w->videoPending()) << "the video answered";
     TakeTheCoins();
     EXPECT_EQ(CharModel::inst().gold(), 200);

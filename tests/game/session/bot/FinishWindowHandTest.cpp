@@ -12,6 +12,7 @@
 #include "game/session/HeadlessGame.h"
 #include "game/services/ads/ADTrader.h"
 #include "game/rewards/small/CoinAchieveWindow.h"
+#include "game/session/bot/AdCardHand.h"
 #include "game/session/bot/FinishWindowHand.h"
 
 namespace bot {
@@ -30,9 +31,10 @@ protected:
         game::WindowManager::Open(game::WindowId::FINISH, {90});
     }
     // Frames of the hand and the game for `seconds`; the simulated time goes on from `now_`.
+    // An ad card on the screen is closed once it has run, as the bots do.
     void Run(FinishWindowHand& hand, double seconds) {
         for (double t = 0; t < seconds; t += session::HeadlessGame::kFrameDt) {
-            hand.BeforeFrame(now_, game_->input());
+            if (!GetThroughAd(game_->input())) hand.BeforeFrame(now_, game_->input());
             game_->Frame();
             now_ += session::HeadlessGame::kFrameDt;
         }
