@@ -42,8 +42,19 @@ TEST_F(CoinWindowsTest, EveryWayOutPaysOnceAndOnlyTheDismissalsReport) {
         bool flight;     // COIN_MOVE follows
     };
     const Case cases[] = {
-        {"receive button", [](CoinAchieveWindow& w) { Tap(w.view()->btnReceive); Tap(w.view()->btnReceive); }, true,
-         true},
+        // Tapped twice where the button was: the first tap disposes of the window, so the
+        // second lands on whatever is beneath and must not pay again.
+        {"receive button",
+         [](CoinAchieveWindow& w) {
+             engine::ui::GObject* b = w.view()->btnReceive;
+             ASSERT_NE(b, nullptr);
+             const engine::ui::Vec2 p = b->LocalToGlobal({b->width() * 0.5f, b->height() * 0.5f});
+             for (int i = 0; i < 2; ++i) {
+                 Root().OnPointer(engine::ui::PointerAction::Down, p);
+                 Root().OnPointer(engine::ui::PointerAction::Up, p);
+             }
+         },
+         true, true},
         {"frame close button", [](CoinAchieveWindow& w) { Tap(w.view()->frame->btnClose); }, true, true},
         {"closed by the manager", [](CoinAchieveWindow&) { WindowManager::Close(WindowId::COIN_ACHIEVE); }, false,
          true},
