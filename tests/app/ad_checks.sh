@@ -169,6 +169,48 @@ assert main_asked_at and main_asked_at[0] == (2, 3), main_asked_at
 assert any(run == 3 for run, _ in main_asked_at), "the next run reads the stored count"
 PY
     ;;
+video_then_finish)
+    # A finish right after a rewarded double-coin video shows no interstitial; the next one
+    # does. The finish interstitial has no cooldown; the double video's group has 100 s, so
+    # after the first finish's video the second finish has none to offer and the bot takes
+    # the plain coins. A first start two days earlier makes this a new day, which clears the
+    # cooldowns, and the group is also that of a placement the ad layer preloads at start-up,
+    # so the first finish has its video ready. A run stops at its last race end, before
+    # that finish's interstitial: four races for three finishes.
+    python3 - "$work/remote.json" <<'PY'
+import json, sys
+cfg = {"scenes": [{"code": "scn_insert_game_start", "groups": [{"group": "ist"}]},
+                  {"code": "scn_video_settle", "groups": [{"group": "rv"}]},
+                  {"code": "scn_video_common", "groups": [{"group": "rv"}]}],
+       "groups": [{"code": "ist", "cooldown": 0, "units": [{"unit": "i1"}]},
+                  {"code": "rv", "cooldown": 100, "units": [{"unit": "v1"}]}],
+       "units": [{"code": "i1", "platform": "admob", "format": "interstitial"},
+                 {"code": "v1", "platform": "unity", "format": "reward.video"}]}
+json.dump({"values": {"Ad_Cfg_V6": json.dumps(cfg)}}, open(sys.argv[1], "w"))
+PY
+    "$rollgame" --headless --max-seconds 1 --data-dir "$work/user" --clock $((clock - 2 * 86400)) >/dev/null 2>&1 \
+        || fail "the first start two days earlier did not run"
+    expect_exit 0 --headless --autoplay smart --ads watch --races 4 --seed 3 --data-dir "$work/user" --clock $clock \
+        --remote-config "$work/remote.json" --trace - --trace-kinds ad,race_end
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+ends = [i for i, e in enumerate(entries) if e["kind"] == "race_end"]
+assert len(ends) == 4, ends
+finish_ops = ("show", "none", "finish_skipped_after_video")
+answers = []
+for i in ends[:3]:
+    ops = [e["op"] for e in entries[i + 1:] if e["kind"] == "ad" and e.get("scene") == "scn_insert_game_start"
+           and e["op"] in finish_ops]
+    answers.append(ops[0] if ops else "nothing")
+assert answers == ["show", "finish_skipped_after_video", "show"], answers
+videos = [(e["t"], e.get("rewarded")) for e in entries if e["kind"] == "ad" and e["op"] == "closed"
+          and e.get("scene") == "scn_video_settle"]
+first, second = entries[ends[0]]["t"], entries[ends[1]]["t"]
+assert [r for t, r in videos if first < t < second] == [True], videos
+assert not [v for v in videos if v[0] > second], "no double video after the second finish (its group cools down)"
+PY
+    ;;
 result)
     # The script step ad_result decides the local service's next answer, even as the first
     # step (before the ad layer exists): the next load of any network, or of one network.
