@@ -1,7 +1,8 @@
 #pragma once
 // UseTipEffectWindow: a short notice that shows and goes by itself (USE_TIP_EFFECT, full
-// screen, lets touches through): "txtContent" shows the text it is opened with (the
-// designed text when none), the transition "t0" fades it in and out, then the window closes.
+// screen; touches around the notice reach what is beneath): "txtContent" shows the text it
+// is opened with (the designed text when none), the transition "t0" fades it in and out,
+// then the window closes.
 // This game has no hints to announce: nothing in the game's flow opens it.
 #include <string>
 #include <vector>
