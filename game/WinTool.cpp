@@ -12,14 +12,18 @@
 #include "game/rewards/OffLineWindow.h"
 #include "game/rewards/SevenRewardWindow.h"
 #include "game/rewards/small/AdEarnCoinWindow.h"
+#include "game/rewards/small/AskWindow.h"
 #include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/rewards/small/CoinEffectWindow.h"
 #include "game/rewards/small/ConfirmWindow.h"
 #include "game/rewards/small/ContactUsWindow.h"
+#include "game/rewards/small/GameOpenWindow.h"
 #include "game/rewards/small/LobbyWindow.h"
 #include "game/rewards/small/RateUsWindow.h"
+#include "game/rewards/small/UseTipEffectWindow.h"
 #include "game/services/ads/ui/AdBreakWindow.h"
 #include "game/settings/SettingWindow.h"
+#include "game/settings/SignInWindow.h"
 #include "game/ui/generated/CommonBinder.h"
 #include "game/ui/generated/LobbyBinder.h"
 #include "game/ui/generated/PreloadBinder.h"
@@ -36,14 +40,14 @@ const std::vector<WinTool::Package>& WinTool::Table() {
         {"Common",
          {"CommonBinder", &CommonBinder::BindAll},
          {
-             {WindowId::ASK, "AskWindow", {}},                    // AskWindow
-             {WindowId::SIGN_IN, "SignInFrame", {}},              // SignInWindow
+             {WindowId::ASK, "AskWindow", WindowClass::Of<AskWindow>()},
+             {WindowId::SIGN_IN, "SignInFrame", WindowClass::Of<SignInWindow>()},
              {WindowId::COIN_MOVE, "CoinMoveFrame", WindowClass::Of<CoinEffectWindow>()},
              {WindowId::CONFIRM, "ConfirmWindow", WindowClass::Of<ConfirmWindow>()},
              {WindowId::COIN_ACHIEVE, "CoinAchieveFrame", WindowClass::Of<CoinAchieveWindow>()},
              {WindowId::AD_EARN_COIN, "AdEarnCoinFrame", WindowClass::Of<AdEarnCoinWindow>()},
              {WindowId::AD_BREAK, "AdBreakFrame", WindowClass::Of<AdBreakWindow>()},
-             {WindowId::USE_TIP_EFFECT, "UseTipEffectFrame", {}}, // UseTipEffectWindow
+             {WindowId::USE_TIP_EFFECT, "UseTipEffectFrame", WindowClass::Of<UseTipEffectWindow>()},
          }},
         {"Lobby",
          {"LobbyBinder", &LobbyBinder::BindAll},
@@ -61,7 +65,7 @@ const std::vector<WinTool::Package>& WinTool::Table() {
              {WindowId::CONTACT_US, "ContactUsFrame", WindowClass::Of<ContactUsWindow>()},
              {WindowId::LB_SEVENT_REWARD, "SevenDayReward", WindowClass::Of<SevenRewardWindow>()},
              {WindowId::OFF_LINE_COIN, "OffLineFrame", WindowClass::Of<OffLineWindow>()},
-             {WindowId::GAME_OPEN, "GameOpenFrame", {}},           // GameOpenWindow
+             {WindowId::GAME_OPEN, "GameOpenFrame", WindowClass::Of<GameOpenWindow>()},
          }},
     };
     return table;

@@ -77,7 +77,10 @@ void ThirdSDK::Unsubscribe(int id) {
 
 void ThirdSDK::Deliver(const SdkEvent& event) {
     if (engine::Trace::Wants(kTraceKind)) engine::Trace::Emit(kTraceKind, SdkEventFields(event));
-    if (event.kind == SdkEventKind::SignInState) signedIn_ = event.ok;
+    if (event.kind == SdkEventKind::SignInState) {
+        signedIn_ = event.ok;
+        signingIn_ = false;
+    }
     // By id, from a copy of the ids: a handler may subscribe or unsubscribe others.
     std::vector<int> ids;
     for (const Subscriber& s : subscribers_) {
@@ -172,6 +175,7 @@ void ThirdSDK::SetIgnoreEvent(std::string_view commaList) {
 
 void ThirdSDK::SignIn() {
     TraceCall("SignIn");
+    signingIn_ = true;
     backend_->SignIn();
 }
 

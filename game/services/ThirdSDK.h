@@ -85,6 +85,8 @@ public:
     void SignIn();
     void SignOut();
     bool isSignedIn() const { return signedIn_; }
+    // A sign-in was asked for and its answer (any SignInState event) has not come yet.
+    bool isSigningIn() const { return signingIn_; }
     void Invite(std::string_view text);
 
     // Delivers `event` to the subscribers now (main thread only): what the dispatcher runs.
@@ -105,6 +107,7 @@ private:
     int nextId_ = 1;
     std::set<std::string, std::less<>> ignored_;
     bool signedIn_ = false;  // the social-network sign-in, as last reported
+    bool signingIn_ = false;  // SignIn asked, no SignInState since
     // Lives as long as this instance; what the dispatcher holds checks it before delivering.
     std::shared_ptr<ThirdSDK*> self_;
 };

@@ -55,16 +55,15 @@ void UILoginBar::RefreshState() {
 }
 
 void UILoginBar::OnClick() {
+    // The platform's sign-in is under way (a second tap on the sign-in window's button lands
+    // here): wait for its answer rather than ask again.
+    if (ThirdSDK::inst().isSigningIn()) return;
     if (ctrlState && ctrlState->selectedIndex() == STATE_LOGOUT) {
         ThirdSDK::inst().SignOut();
         return;
     }
+    // The sign-in window asks the platform's service; its answer comes back here.
     WindowManager::Open(WindowId::SIGN_IN);
-    // The sign-in window talks to the social network once it is part of the game; until
-    // then (its id is not registered: the open above logs so) the bar asks the network itself.
-    if (!WindowManager::IsOpening(WindowId::SIGN_IN) && !WindowManager::IsOpened(WindowId::SIGN_IN)) {
-        ThirdSDK::inst().SignIn();
-    }
 }
 
 void UILoginBar::OnSignInStateChange() {

@@ -1,7 +1,7 @@
 #pragma once
 // UILoginBar: the settings window's sign-in bar ("LoginBar" of the package "Lobby"). Its
 // page shows whether the player is signed in to the social network and whether the
-// one-time sign-in reward is still to be had; a click signs out, or starts signing in.
+// one-time sign-in reward is still to be had; a click signs out, or opens the sign-in window.
 // The first sign-in of an installation pays REWARD_COIN coins.
 #include <memory>
 

@@ -447,12 +447,12 @@ flow = [what(e) for e in entries
         or (e["kind"] == "log" and e["text"].startswith("LangueModel:"))
         or (e["kind"] == "audio" and e["channel"] == "music")]
 want = ["prefs sfx_mute=0", "prefs music_mute=0", "prefs FirstAwakeTime=1700000000",
-        "log LangueModel: 33 code texts of en_US loaded", "log LangueModel: 110 UI texts of en_US loaded",
+        "log LangueModel: 34 code texts of en_US loaded", "log LangueModel: 110 UI texts of en_US loaded",
         "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH", "audio play music 1.0",
         "window open RACING_WHEEL", "window open SETTING", "prefs sfx_mute=1", "audio volume music 0.0",
         "prefs music_mute=1", "window open LANGUE", "prefs langue_code=ja", "window close RACING_WHEEL",
         "window close SETTING", "window close LANGUE",
-        "log LangueModel: 33 code texts of ja loaded", "log LangueModel: 110 UI texts of ja loaded",
+        "log LangueModel: 34 code texts of ja loaded", "log LangueModel: 110 UI texts of ja loaded",
         "window open PRELOAD", "window close PRELOAD", "msg PRELOAD_FINISH", "window open RACING_WHEEL"]
 assert flow == want, "\n".join(flow)
 assert entries[-1]["kind"] == "run" and entries[-1]["status"] == 0, entries[-1]
@@ -460,7 +460,7 @@ PY
     expect_exit 0 --headless --max-seconds 2 --data-dir "$work/user" --clock 1700090000 --trace - \
         --trace-kinds msg,log,prefs,audio
     grep -q '"key":"FirstAwakeTime"' "$work/out" && fail "a second start stores the first start time again"
-    grep -qF 'LangueModel: 33 code texts of ja loaded' "$work/out" || fail "the chosen language is not kept: $(cat "$work/out")"
+    grep -qF 'LangueModel: 34 code texts of ja loaded' "$work/out" || fail "the chosen language is not kept: $(cat "$work/out")"
     grep -qF '"key":"music_mute","value":1' "$work/out" || fail "the music switch is not kept: $(cat "$work/out")"
     grep -qF '"op":"play","channel":"music","clip":"Sound/bg","loop":true,"volume":0.0' "$work/out" \
         || fail "the kept music switch is not honoured when the music starts: $(grep audio "$work/out")"

@@ -367,6 +367,9 @@ LOGIN_SCRIPT = [
     {"do": "tap", "target": "GameMain/btnSet"},
     {"wait_for": "window_open:SETTING", "timeout": 2},
     {"do": "tap", "target": "SettingWindow/frmBtn/barLogin"},
+    {"wait_for": "window_open:SIGN_IN", "timeout": 2},
+    {"wait": 0.3},
+    {"do": "tap", "target": "SignInFrame/btnSignIn"},
     {"wait": 2},
 ]
 LOGIN_REWARD = 100

@@ -61,6 +61,7 @@ TEST(WinToolTable, EveryWindowOfTheGameHasOneRowInItsPackage) {
             EXPECT_TRUE(seen.insert(row.windowId).second) << WindowIdName(row.windowId);
             EXPECT_FALSE(row.multiOpen);
             EXPECT_FALSE(row.uiType.empty());
+            EXPECT_TRUE(row.windowType) << WindowIdName(row.windowId) << " has no window class";
         }
     }
     EXPECT_EQ(packages, (std::vector<std::string_view>{"Preload", "Common", "Lobby"}));

@@ -55,6 +55,7 @@ const std::vector<CodeTextField>& CodeTextFields() {
         {"{0}/hours", "Lobby", "btnbg", "levels", {"12000"}},
         {"{0}倍", "Lobby", "btn5", "title", {"10"}},
         {"{0}[br]已经开启！", "Lobby", "GameOpenFrame", "txtContent", {"rollvane 3D"}},
+        {"Sign in to keep your progress.", "Common", "SignInFrame", "txtContent", {}},
         {"Player", "Lobby", "FinishRankingItem", "name1", {}},
         {"Player", "Lobby", "Rankings", "ranking1", {}},
     };

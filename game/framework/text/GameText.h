@@ -22,6 +22,7 @@ namespace game {
     X(COMMON_3, "Unlocked!", false)                                               \
     X(COMMON_4, "登陆失败。", true)                                               \
     X(COMMON_5, "Signed in.", false)                                              \
+    X(SIGN_IN_NO_REWARD, "Sign in to keep your progress.", true)                  \
     X(COMMON_6, "当前取不到广告", true)                                           \
     X(COMMON_7, "Please try again later.", false)                                 \
     X(COMMON_8, "Network error", false)                                           \

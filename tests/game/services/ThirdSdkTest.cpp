@@ -1,5 +1,6 @@
-// The facade: events reach their subscribers in order on the main thread, the ignore list
-// keeps analytics events from the services, and crash reports reach the crash log.
+// The facade: events reach their subscribers in order on the main thread, a sign-in is under
+// way until its answer, the ignore list keeps analytics events from the services, and crash
+// reports reach the crash log.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,28 @@ TEST_F(SdkTest, SubscribersHearTheirKindInSubscriptionOrderAndMayLeaveWhileHeari
     sdk.Raise(link);
     facade.dispatcher()->Drain(0.0);
     EXPECT_EQ(heard, (Lines{"first a", "second a", "first b"}));
+}
+
+TEST_F(SdkTest, ASignInIsUnderWayUntilAnyAnswerArrives) {
+    UseLocalSdk();
+    ThirdSDK& facade = ThirdSDK::inst();
+    facade.SetDispatcher(std::make_shared<engine::MainThreadDispatcher>());
+    facade.SignOut();  // a sign-out asks for no sign-in
+    EXPECT_FALSE(facade.isSigningIn());
+    facade.SignIn();
+    EXPECT_TRUE(facade.isSigningIn());
+    facade.dispatcher()->Drain(1e9);  // the service's answers: signed out, then in
+    EXPECT_FALSE(facade.isSigningIn());
+    EXPECT_TRUE(facade.isSignedIn());
+    // A refusal (the player backed out of the platform's screen) ends it too.
+    facade.SignIn();
+    SdkEvent refused;
+    refused.kind = SdkEventKind::SignInState;
+    refused.ok = false;
+    facade.Deliver(refused);
+    EXPECT_FALSE(facade.isSigningIn());
+    EXPECT_FALSE(facade.isSignedIn());
+    facade.dispatcher()->Drain(1e9);
 }
 
 TEST_F(SdkTest, AnalyticsEventsOnTheIgnoreListNeverReachTheServices) {

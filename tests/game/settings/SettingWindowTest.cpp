@@ -1,5 +1,5 @@
 // The settings window: the pages its bars show when it is built, what each bar's click
-// changes (and stores), the sign-in bar's one-time reward, the version text, and closing
+// changes (and stores), the sign-in bar and its window with the one-time reward, the version text, and closing
 // through the "outs" transition with every handler let go.
 #include <filesystem>
 #include <fstream>
@@ -19,13 +19,19 @@
 #include "game/framework/sound/SoundTool.h"
 #include "game/rewards/small/Game.h"
 #include "game/settings/SettingWindow.h"
+#include "game/framework/text/GameText.h"
+#include "game/settings/SignInWindow.h"
 #include "game/settings/UILoginBar.h"
 #include "game/ui/generated/UIBtn4.h"
+#include "game/ui/generated/UIBtnClose.h"
+#include "game/ui/generated/UIBtnCommon.h"
 #include "game/ui/generated/UIBtnInvite.h"
 #include "game/ui/generated/UIInviteBar.h"
 #include "game/ui/generated/UILangueBar.h"
 #include "game/ui/generated/UILobbyTitleCom.h"
 #include "game/ui/generated/UIRateBar.h"
+#include "game/ui/generated/UISignInFrame.h"
+#include "game/ui/generated/UIWindowBase.h"
 #include "game/ui/generated/UISettingBtnFrame.h"
 #include "game/ui/generated/UISettingWindow.h"
 #include "game/ui/generated/UISoundBar.h"
@@ -64,6 +70,19 @@ protected:
     }
 
     static int Page(engine::ui::Controller* c) { return c ? c->selectedIndex() : -100; }
+    // The sign-in window once it has finished showing, or null (a failure is added).
+    SignInWindow* ShownSignIn() {
+        RunFor(0.3);
+        auto* window = dynamic_cast<SignInWindow*>(WindowManager::GetWindow(WindowId::SIGN_IN));
+        if (!window || !window->view()) ADD_FAILURE() << "the sign-in window is not showing its content";
+        return window && window->view() ? window : nullptr;
+    }
+    int SignInRequests() const {
+        int n = 0;
+        for (const std::string& line : Lines("sdk"))
+            if (line.find(R"("op":"SignIn")") != std::string::npos) ++n;
+        return n;
+    }
     int ClickSounds() const {
         int n = 0;
         for (const std::string& line : Lines("audio"))
@@ -208,24 +227,46 @@ TEST_F(SettingWindowTest, TheSignInRewardIsPaidOncePerInstallation) {
     UISettingBtnFrame* f = Open();
     ASSERT_TRUE(f);
     engine::LogCapture log;
-    Tap(f->barLogin);  // sign in
-    EXPECT_TRUE(log.Contains(LogLevel::Warn, "@WindowManager unregister SIGN_IN"));
-    RunFor(0.1);
+    // The bar opens the sign-in window; closing it asks for nothing.
+    Tap(f->barLogin);
+    SignInWindow* w = ShownSignIn();
+    ASSERT_TRUE(w);
+    EXPECT_THAT(w->view()->txtContent->text(), testing::HasSubstr("100")) << "the coins are still to be had";
+    Tap(w->view()->frame->btnClose);
+    RunFor(0.3);
+    EXPECT_FALSE(WindowManager::GetWindow(WindowId::SIGN_IN));
+    EXPECT_EQ(SignInRequests(), 0);
+    EXPECT_EQ(Page(f->barLogin->ctrlState), UILoginBar::STATE_LOGIN);
+
+    // Its button asks the sign-in service once, however often it is tapped, and closes.
+    Tap(f->barLogin);
+    w = ShownSignIn();
+    ASSERT_TRUE(w);
+    TapTwice(w->view()->btnSignIn);
+    RunFor(0.3);
+    EXPECT_EQ(SignInRequests(), 1);
+    EXPECT_FALSE(WindowManager::GetWindow(WindowId::SIGN_IN));
     EXPECT_TRUE(ThirdSDK::inst().isSignedIn());
     EXPECT_EQ(CharModel::inst().gold(), UILoginBar::REWARD_COIN);
     EXPECT_TRUE(CharModel::inst().isLoginRwded());
     EXPECT_EQ(engine::Prefs::GetInt("lbLoginRwd", 0), 1);
-    EXPECT_FALSE(log.Contains(LogLevel::Warn, "@WindowManager unregister COIN_MOVE"));
+    EXPECT_FALSE(log.Contains(LogLevel::Warn, "@WindowManager unregister"));
     EXPECT_TRUE(WindowManager::GetWindow(WindowId::COIN_MOVE)) << "the coins fly to the counter";
     EXPECT_EQ(Page(f->barLogin->ctrlState), UILoginBar::STATE_LOGOUT);
 
-    Tap(f->barLogin);  // sign out
-    RunFor(0.1);
+    Tap(f->barLogin);  // sign out, without a window
+    RunFor(0.3);
+    EXPECT_FALSE(WindowManager::GetWindow(WindowId::SIGN_IN));
     EXPECT_FALSE(ThirdSDK::inst().isSignedIn());
     EXPECT_EQ(Page(f->barLogin->ctrlState), UILoginBar::STATE_LOGIN_NOREWARD);
 
-    Tap(f->barLogin);  // in again: nothing more
-    RunFor(0.1);
+    Tap(f->barLogin);  // in again: the window promises no coins, and none come
+    w = ShownSignIn();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->view()->txtContent->text(), GameText::SIGN_IN_NO_REWARD());
+    Tap(w->view()->btnSignIn);
+    RunFor(0.3);
+    EXPECT_EQ(SignInRequests(), 2);
     EXPECT_EQ(Page(f->barLogin->ctrlState), UILoginBar::STATE_LOGOUT);
     EXPECT_EQ(CharModel::inst().gold(), UILoginBar::REWARD_COIN);
     EXPECT_THAT(Lines("sdk"), testing::Contains(testing::HasSubstr(R"("op":"SignOut")")));
@@ -250,7 +291,10 @@ TEST_F(SettingWindowTest, TheRewardFlagOutlivesTheSession) {
     ASSERT_TRUE(f);
     EXPECT_EQ(Page(f->barLogin->ctrlState), UILoginBar::STATE_LOGIN_NOREWARD);
     Tap(f->barLogin);
-    RunFor(0.1);
+    SignInWindow* w = ShownSignIn();
+    ASSERT_TRUE(w);
+    Tap(w->view()->btnSignIn);
+    RunFor(0.3);
     EXPECT_TRUE(ThirdSDK::inst().isSignedIn());
     EXPECT_EQ(CharModel::inst().gold(), 0);
 }

@@ -92,6 +92,16 @@ protected:
         Root().OnPointer(engine::ui::PointerAction::Down, p);
         Root().OnPointer(engine::ui::PointerAction::Up, p);
     }
+    // Two taps where `o` is: the first may dispose of its window, so the second lands on
+    // whatever is beneath then.
+    static void TapTwice(engine::ui::GObject* o) {
+        ASSERT_NE(o, nullptr);
+        const engine::ui::Vec2 p = o->LocalToGlobal({o->width() * 0.5f, o->height() * 0.5f});
+        for (int i = 0; i < 2; ++i) {
+            Root().OnPointer(engine::ui::PointerAction::Down, p);
+            Root().OnPointer(engine::ui::PointerAction::Up, p);
+        }
+    }
     // The trace lines of one kind seen so far, without the kind.
     std::vector<std::string> Lines(std::string_view kind) const {
         std::vector<std::string> out;

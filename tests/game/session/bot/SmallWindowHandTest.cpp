@@ -1,6 +1,7 @@
 // The bots answer the small windows as a player who takes the plain option: the coins of
-// the reward window taken, a notice confirmed, the offer, the contact window and the rate
-// prompt closed without a video, a mail or a rating; a notice over the offer goes first.
+// the reward window taken, a notice confirmed, a question answered no, the offer, the
+// contact window, the rate prompt and the sign-in window closed without a video, a mail, a
+// rating or a sign-in; a notice over the offer goes first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 
 #include "game/framework/CharModel.h"
 #include "game/framework/WindowManager.h"
+#include "game/rewards/small/AskWindow.h"
 #include "game/rewards/small/CoinAchieveWindow.h"
 #include "game/rewards/small/Game.h"
 #include "game/session/HeadlessGame.h"
+#include "game/services/ThirdSDK.h"
 #include "game/session/bot/SmallWindowHand.h"
 
 namespace bot {
@@ -21,6 +24,8 @@ using game::WindowId;
 using game::WindowManager;
 
 bool Living(WindowId id) { return WindowManager::GetWindow(id) != nullptr; }
+
+int questionYes = 0, questionNo = 0;
 
 TEST(SmallWindowHandTest, EachWindowGetsItsPlainAnswer) {
     struct Case {
@@ -41,6 +46,11 @@ TEST(SmallWindowHandTest, EachWindowGetsItsPlainAnswer) {
          {WindowId::CONFIRM, WindowId::AD_EARN_COIN}, 0},
         {"rate prompt", [] { game::Game::ShowScoreWindow(false); }, {WindowId::RATE_US}, 0},
         {"contact window", [] { WindowManager::Open(WindowId::CONTACT_US); }, {WindowId::CONTACT_US}, 0},
+        {"question", [] { game::AskWindow::Open("sure?", [] { ++questionYes; }, [] { ++questionNo; }); },
+         {WindowId::ASK}, 0},
+        {"sign-in window", [] { WindowManager::Open(WindowId::SIGN_IN); }, {WindowId::SIGN_IN}, 0},
+        {"game-open notice", [] { WindowManager::Open(WindowId::GAME_OPEN, {game::Payload("Roll")}); },
+         {WindowId::GAME_OPEN}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +70,11 @@ TEST(SmallWindowHandTest, EachWindowGetsItsPlainAnswer) {
         EXPECT_EQ(game::CharModel::inst().gold(), before + c.coins);
         EXPECT_FALSE(Living(WindowId::CONTACT_US)) << "no rating given, so no contact window";
         EXPECT_FALSE(AnswerSmallWindows(game.input())) << "nothing left to answer";
+        for (int f = 0; f < 30; ++f) game.Frame();  // time for a sign-in answer, had one been asked
+        EXPECT_FALSE(game::ThirdSDK::inst().isSignedIn());
     }
+    EXPECT_EQ(questionYes, 0);
+    EXPECT_EQ(questionNo, 1);
 }
 
 }  // namespace
