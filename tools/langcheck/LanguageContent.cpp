@@ -222,7 +222,7 @@ LanguageReport CheckLanguages(const fs::path& langueDir, const fs::path& fontsDi
     // The languages' own names, in the language list and on the settings window's bar.
     for (std::string_view code : game::kOfferedLangues) {
         const std::string name = game::LangueDef::GetLangueName(code);
-        for (const CodeTextField field : {CodeTextField{"", "Lobby", "LangueRender", "txtLangue", {}},
+        for (const CodeTextField& field : {CodeTextField{"", "Lobby", "LangueRender", "txtLangue", {}},
                                           CodeTextField{"", "Lobby", "LangueBar", "txtLangue", {}}}) {
             const std::optional<FieldFit> fit = MeasureCodeText(field, name);
             if (!fit) continue;
