@@ -131,7 +131,9 @@ void WindowExtend::SetBottomBand(float height) {
     GRoot& root = GRoot::inst();
     for (int i = 0; i < root.numChildren(); ++i) {
         auto* window = dynamic_cast<WindowExtend*>(root.GetChildAt(i));
-        if (window && window->fitType == FitScreen::FullScreen) window->SetHeight(root.height() - bottomBand_);
+        if (window && window->fitType == FitScreen::FullScreen && window->aboveBottomBand) {
+            window->SetHeight(root.height() - bottomBand_);
+        }
     }
 }
 
@@ -163,7 +165,7 @@ void WindowExtend::InitLayout() {
     switch (fitType) {
         case FitScreen::FullScreen:
             MakeFullScreen();
-            if (bottomBand_ > 0) SetHeight(height() - bottomBand_);
+            if (bottomBand_ > 0 && aboveBottomBand) SetHeight(height() - bottomBand_);
             return;
         case FitScreen::Center: {
             GObject* area = parent() ? static_cast<GObject*>(parent()) : &GRoot::inst();

@@ -43,6 +43,10 @@ public:
     float modalAlpha = 0.4f;           // opacity of that layer, 0..1
     bool closeWhenClickModal = false;  // a click on the layer closes the window
     FitScreen fitType = FitScreen::Center;
+    // A full-screen window ends above the bottom band (the banner strip). Off for a window
+    // whose transitions move bottom-aligned parts to fixed places: shrinking it would move
+    // those parts and not the animated ones, so they would overlap.
+    bool aboveBottomBand = true;
     FadeInType fadeInType = FadeInType::None;
     engine::Ease fadeInEase = engine::Ease::OutBack;   // ease of the show motion
     FadeOutType fadeOutType = FadeOutType::None;

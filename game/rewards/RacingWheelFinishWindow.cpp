@@ -62,6 +62,9 @@ std::string MaterialName(const std::shared_ptr<const engine::Material>& material
 
 RacingWheelFinishWindow::RacingWheelFinishWindow() : self_(std::make_shared<RacingWheelFinishWindow*>(this)) {
     fitType = FitScreen::FullScreen;
+    // Its entry moves the video button to fixed places; its buttons stay clear of the banner
+    // strip at the full height.
+    aboveBottomBand = false;
 }
 
 RacingWheelFinishWindow::~RacingWheelFinishWindow() {

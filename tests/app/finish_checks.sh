@@ -137,6 +137,24 @@ assert not windows("open", "COIN_ACHIEVE")
 assert [e["value"] for e in paid] == [end["coins"]], paid
 ' check
     ;;
+video_every_finish)
+    # With the banner strip up (the first banner fills after the first finish), every finish
+    # window's double video is still the button the player taps: three finishes, three double
+    # videos watched.
+    seed_prefs gold=0
+    expect_exit 0 --headless --autoplay smart --ads watch --seed 3 --races 4 --data-dir "$work/user" \
+        --trace - --trace-kinds ad,race_end
+    python3 - "$work/out" <<'PY' || exit 1
+import json, sys
+entries = [json.loads(l) for l in open(sys.argv[1])]
+ends = [e["t"] for e in entries if e["kind"] == "race_end"]
+banner = [e["t"] for e in entries if e["kind"] == "ad" and e["op"] == "loaded" and e.get("unit", "").startswith("banner")]
+assert banner and banner[0] < ends[1], ("a banner is up before the second finish", banner, ends)
+videos = [e["t"] for e in entries if e["kind"] == "ad" and e["op"] == "show" and e.get("scene") == "scn_video_settle"]
+for a, b in zip(ends, ends[1:]):
+    assert len([t for t in videos if a < t < b]) == 1, ("one double video after each finish", ends, videos)
+PY
+    ;;
 skin_page_100)
     # At 80 % a win fills the card: 100 % is never stored, the plain button gives the skin
     # (owned and in use), and the next skin becomes the target with the bar at 0.
