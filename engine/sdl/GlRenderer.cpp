@@ -601,11 +601,12 @@ std::uint64_t GlRenderer::UiSignature(float scale, int width, int height, bool& 
     h.Value(scale);
     h.Value(width);
     h.Value(height);
+    h.Value(plan_.drawScene);
     live = false;
-    for (std::size_t i = 0; i < plan_.ui.size(); ++i) {
+    // Only the items that show: what changes under a cover changes nothing on screen.
+    for (std::size_t i = plan_.firstUiItem; i < plan_.ui.size(); ++i) {
         const ui::UIDrawItem& item = plan_.ui[i];
-        // Hosted objects change look without the list showing it: drawn every frame, unless covered.
-        if (item.native && i >= plan_.firstUiItem) live = true;
+        if (item.native) live = true;
         h.Value(item.kind);
         h.Value(item.transform);
         h.Value(item.local);

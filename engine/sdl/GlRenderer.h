@@ -102,8 +102,8 @@ private:
     void DrawHosted(const ui::UIDrawItem& item, float scale, int width, int height);
     void Capture(int width, int height);
     void DropUnused();
-    // The UI draw list's fingerprint; `live` is set when it hosts objects, whose look the
-    // list does not show (they are drawn every frame).
+    // The fingerprint of the UI draw list's items that show (from the plan's first on); `live`
+    // is set when they host objects, whose look the list does not show (drawn every frame).
     std::uint64_t UiSignature(float scale, int width, int height, bool& live) const;
 
     SdlWindow& window_;
