@@ -1,7 +1,7 @@
 #pragma once
 // FramePlan: what a renderer draws in one frame, decided without a GPU. The UI's draw list is
-// gathered first; when an item of it hides the whole screen under opaque colour
-// (ui::CoveringItem), the 3D scene is not drawn and the UI is drawn from that item on, so a
+// gathered first; when its items from one on hide the whole screen under opaque colour
+// (ui::CoveringItem), the 3D scene is not drawn and the UI is drawn from that one on, so a
 // full-screen card costs its own drawing only. Otherwise the scene is gathered as usual.
 #include <cstddef>
 #include <vector>

@@ -1,5 +1,5 @@
-// The frame plan: the 3D pass runs unless the UI covers the whole window with an opaque
-// rectangle; under a cover the scene is not gathered (unless a hosted object that shows needs
+// The frame plan: the 3D pass runs unless the UI covers the whole window with opaque
+// rectangles as wide as the window; under a cover the scene is not gathered (unless a hosted object that shows needs
 // its light) and the UI is drawn from the covering item on.
 #include <gtest/gtest.h>
 
@@ -103,6 +103,24 @@ TEST_F(FramePlanTest, OnlyAnUprightOpaqueRectangleOverTheWholeWindowCovers) {
          },
          false},
         {"nothing but a panel", [] { Rect(100, 400, 440, 300, kOpaque); }, false},
+        {"a window above a strip along the bottom, the strip drawn later",
+         [&] {
+             Rect(0, 0, w, h - 60, kOpaque);
+             Rect(0, h - 60, w, 60, {1, 1, 1, 1});
+         },
+         true},
+        {"a window above a translucent strip",
+         [&] {
+             Rect(0, 0, w, h - 60, kOpaque);
+             Rect(0, h - 60, w, 60, {1, 1, 1, 0.9f});
+         },
+         false},
+        {"a window and a strip a pixel apart",
+         [&] {
+             Rect(0, 0, w, h - 60, kOpaque);
+             Rect(0, h - 60 + 1.0f / 1.125f, w, 60, kOpaque);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
