@@ -18,8 +18,8 @@
 
 #include "engine/core/EngineHooks.h"
 #include "engine/render/DrawBatcher.h"
-#include "engine/render/FramePlan.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/ui/FramePlan.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine::ui {

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FramePlan.h"
+#include "engine/ui/FramePlan.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"

@@ -1,4 +1,4 @@
-#include "engine/render/FramePlan.h"
+#include "engine/ui/FramePlan.h"
 
 #include <algorithm>
 #include <optional>
