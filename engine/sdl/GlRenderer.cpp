@@ -274,14 +274,14 @@ unsigned GlRenderer::Bind(const std::shared_ptr<const Texture>& texture) {
 }
 
 void GlRenderer::ClearTarget() {
-    const glm::vec4 bg = frame_.background;
+    const glm::vec4 bg = plan_.scene.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::DrawSky() {
-    if (!frame_.hasCamera || frame_.clear != CameraClear::Skybox) return;
+    if (!plan_.scene.hasCamera || plan_.scene.clear != CameraClear::Skybox) return;
     // The sky lies at the far plane (depth 1, what the target was cleared to) and is drawn
     // after the opaque meshes: the depth test leaves it only the pixels they left free, so
     // hidden sky is never shaded.
@@ -290,7 +290,7 @@ void GlRenderer::DrawSky() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const RenderSettings& s = frame_.settings;
+    const RenderSettings& s = plan_.scene.settings;
     if (s.skyKind == SkyboxKind::Cube) {
         DrawCubeSky();
     } else {
@@ -301,11 +301,11 @@ void GlRenderer::DrawSky() {
 }
 
 void GlRenderer::DrawGradientSky() {
-    const RenderSettings& s = frame_.settings;
+    const RenderSettings& s = plan_.scene.settings;
     glUseProgram(skyProgram_);
-    const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
+    const glm::mat4 inverse = glm::inverse(plan_.scene.projection * plan_.scene.view);
     glUniformMatrix4fv(U(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(U(skyProgram_, "uCameraPosition"), 1, glm::value_ptr(frame_.cameraPosition));
+    glUniform3fv(U(skyProgram_, "uCameraPosition"), 1, glm::value_ptr(plan_.scene.cameraPosition));
     glUniform3fv(U(skyProgram_, "uTop"), 1, glm::value_ptr(glm::vec3(s.skyTop)));
     glUniform3fv(U(skyProgram_, "uHorizon"), 1, glm::value_ptr(glm::vec3(s.skyHorizon)));
     glUniform3fv(U(skyProgram_, "uBottom"), 1, glm::value_ptr(glm::vec3(s.skyBottom)));
@@ -314,7 +314,7 @@ void GlRenderer::DrawGradientSky() {
 }
 
 void GlRenderer::DrawCubeSky() {
-    const auto& faces = frame_.settings.skyFaces;
+    const auto& faces = plan_.scene.settings.skyFaces;
     for (const auto& face : faces) {
         if (!face || face->width() == 0) return;
     }
@@ -341,9 +341,9 @@ void GlRenderer::DrawCubeSky() {
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     }
     glUseProgram(cubeProgram_);
-    const glm::mat4 inverse = glm::inverse(frame_.projection * frame_.view);
+    const glm::mat4 inverse = glm::inverse(plan_.scene.projection * plan_.scene.view);
     glUniformMatrix4fv(U(cubeProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(U(cubeProgram_, "uCameraPosition"), 1, glm::value_ptr(frame_.cameraPosition));
+    glUniform3fv(U(cubeProgram_, "uCameraPosition"), 1, glm::value_ptr(plan_.scene.cameraPosition));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
@@ -512,12 +512,12 @@ void GlRenderer::DrawHosted(const ui::UIDrawItem& item, float scale, int width, 
     const auto* wrapper = dynamic_cast<const ui::GoWrapper*>(item.native);
     GameObject* target = wrapper ? wrapper->target() : nullptr;
     if (!target) return;
-    builder_.BuildForSubtree(*target, hostedFrame_);
+    planner_.builder().BuildForSubtree(*target, hostedFrame_);
     if (hostedFrame_.opaque.empty() && hostedFrame_.billboards.empty()) return;
     // Meshes are lit by the scene's light, as if the UI plane stood in the world unturned.
-    hostedFrame_.hasLight = frame_.hasLight;
-    hostedFrame_.lightDirection = frame_.lightDirection;
-    hostedFrame_.lightColor = frame_.lightColor;
+    hostedFrame_.hasLight = plan_.scene.hasLight;
+    hostedFrame_.lightDirection = plan_.scene.lightDirection;
+    hostedFrame_.lightColor = plan_.scene.lightColor;
     for (DrawItem& d : hostedFrame_.opaque) d.color.a *= item.alpha;
     for (BillboardItem& b : hostedFrame_.billboards) b.color.a *= item.alpha;
 
@@ -601,8 +601,11 @@ std::uint64_t GlRenderer::UiSignature(float scale, int width, int height, bool& 
     h.Value(scale);
     h.Value(width);
     h.Value(height);
+    h.Value(plan_.drawScene);
     live = false;
-    for (const ui::UIDrawItem& item : uiItems_) {
+    // Only the items that show: what changes under a cover changes nothing on screen.
+    for (std::size_t i = plan_.firstUiItem; i < plan_.ui.size(); ++i) {
+        const ui::UIDrawItem& item = plan_.ui[i];
         if (item.native) live = true;
         h.Value(item.kind);
         h.Value(item.transform);
@@ -646,46 +649,56 @@ void GlRenderer::Render() {
     EnsureTarget(w, h);
     if (++frames_ % 300 == 0) DropUnused();
 
-    builder_.Build(static_cast<float>(width) / static_cast<float>(height), frame_);
-    ui::GRoot& root = ui::GRoot::inst();
-    root.CollectDrawItems(uiItems_);
-    const float uiScale = root.contentScaleFactor();
+    planner_.Plan(width, height, plan_);
     bool liveUi = false;
-    const std::uint64_t sceneSignature = SceneSignature(frame_, w, h);
-    const std::uint64_t uiSignature = UiSignature(uiScale, width, height, liveUi);
+    const std::uint64_t uiSignature = UiSignature(plan_.uiScale, width, height, liveUi);
     const bool redraw = window_.TakeRedraw() || !drawn_ || !captureFile_.empty() || liveUi;
-    const bool sceneKept = drawn_ && sceneSignature == sceneSignature_;
-    if (sceneKept && uiSignature == uiSignature_ && !redraw) {
-        // Nothing new to show: the window keeps the picture it has.
-        ++skippedFrames_;
-        return;
-    }
-    if (sceneKept) {
-        ++keptScenes_;
+    if (plan_.drawScene) {
+        const std::uint64_t sceneSignature = SceneSignature(plan_.scene, w, h);
+        const bool sceneKept = drawn_ && sceneSignature == sceneSignature_;
+        // The same draw list gives the same plan: an unchanged list never follows a covered frame here.
+        if (sceneKept && uiSignature == uiSignature_ && !redraw) {
+            // Nothing new to show: the window keeps the picture it has.
+            ++skippedFrames_;
+            return;
+        }
+        if (sceneKept) {
+            ++keptScenes_;
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            glViewport(0, 0, w, h);
+            ClearTarget();
+            batcher_.Build(plan_.scene.opaque);
+            DrawOpaque(plan_.scene, false, false, &batcher_);
+            DrawSky();
+            DrawBillboards(plan_.scene);
+            lastDrawCount_ = plan_.scene.opaque.size() + plan_.scene.billboards.size();
+            sceneSignature_ = sceneSignature;
+        }
+        // Stretch the scaled frame to the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, w, h);
-        ClearTarget();
-        batcher_.Build(frame_.opaque);
-        DrawOpaque(frame_, false, false, &batcher_);
-        DrawSky();
-        DrawBillboards(frame_);
-        lastDrawCount_ = frame_.opaque.size() + frame_.billboards.size();
+        // The UI hides the whole window under opaque colour: no 3D pass and no stretch. The
+        // offscreen target keeps the last scene drawn (and its signature), for when the UI
+        // uncovers it.
+        if (drawn_ && uiSignature == uiSignature_ && !redraw) {
+            ++skippedFrames_;
+            return;
+        }
+        ++coveredFrames_;
+        lastDrawCount_ = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-
-    // Stretch the scaled frame to the window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // The UI last, over the 3D scene and its billboards, at window resolution.
-    ui_->Draw(uiItems_, uiScale, width, height);
+    ui_->Draw(plan_.ui, plan_.firstUiItem, plan_.uiScale, width, height);
     if (!captureFile_.empty()) Capture(width, height);
     window_.SwapBuffers();
     drawn_ = true;
-    sceneSignature_ = sceneSignature;
     uiSignature_ = uiSignature;
 }
 

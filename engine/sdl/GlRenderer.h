@@ -7,7 +7,8 @@
 // frame to a PNG. A frame that shows nothing new costs next to nothing: the 3D picture is
 // kept while its signature (camera, settings, every drawn item) stays the same, the UI is
 // drawn over it again only when its draw list changed, and when neither did (and the window
-// lost nothing) the frame is not drawn at all. Objects hosted in UI holders (ui::GoWrapper) are drawn in the UI pass at
+// lost nothing) the frame is not drawn at all. While the UI covers the whole window with
+// opaque colour (an ad card; FramePlan) the scene is neither gathered nor drawn. Objects hosted in UI holders (ui::GoWrapper) are drawn in the UI pass at
 // their holder, in painter's order with the other UI items (see DrawHosted).
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/core/EngineHooks.h"
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/ui/FramePlan.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine::ui {
@@ -50,8 +52,10 @@ public:
     // Frames since start whose 3D picture was kept, and those not drawn at all.
     std::uint64_t keptSceneCount() const { return keptScenes_; }
     std::uint64_t skippedFrameCount() const { return skippedFrames_; }
+    // Frames drawn with no 3D pass, the UI covering the whole window with opaque colour.
+    std::uint64_t coveredFrameCount() const { return coveredFrames_; }
     // UI items and the draw calls they took in the last frame.
-    std::size_t lastUiItemCount() const { return uiItems_.size(); }
+    std::size_t lastUiItemCount() const { return plan_.ui.size(); }
     std::size_t lastUiBatchCount() const;
 
     // Measures text with the fonts the UI is drawn with (for UIConfig::SetTextMeasurer).
@@ -98,13 +102,13 @@ private:
     void DrawHosted(const ui::UIDrawItem& item, float scale, int width, int height);
     void Capture(int width, int height);
     void DropUnused();
-    // The UI draw list's fingerprint; `live` is set when it hosts objects, whose look the
-    // list does not show (they are drawn every frame).
+    // The fingerprint of the UI draw list's items that show (from the plan's first on); `live`
+    // is set when they host objects, whose look the list does not show (drawn every frame).
     std::uint64_t UiSignature(float scale, int width, int height, bool& live) const;
 
     SdlWindow& window_;
-    RenderFrameBuilder builder_;
-    RenderFrame frame_;
+    FramePlanner planner_;
+    FramePlan plan_;  // this frame's scene and UI draw list
     RenderFrame hostedFrame_;  // reused for each object hosted in the UI
     unsigned meshProgram_ = 0, skyProgram_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
@@ -127,7 +131,6 @@ private:
     std::shared_ptr<TtfFonts> fonts_;
     std::unique_ptr<UiRenderer> ui_;
     unsigned uiProgram_ = 0;
-    std::vector<ui::UIDrawItem> uiItems_;
     std::string captureFile_;
     bool lastCaptureOk_ = true;
     std::size_t lastDrawCount_ = 0;
@@ -135,7 +138,7 @@ private:
     // What the offscreen target and the window show now (valid while `drawn_`).
     bool drawn_ = false;
     std::uint64_t sceneSignature_ = 0, uiSignature_ = 0;
-    std::uint64_t keptScenes_ = 0, skippedFrames_ = 0;
+    std::uint64_t keptScenes_ = 0, skippedFrames_ = 0, coveredFrames_ = 0;
 };
 
 }  // namespace engine

@@ -233,14 +233,16 @@ void UiRenderer::DropUnusedText() {
     }
 }
 
-void UiRenderer::Draw(const std::vector<ui::UIDrawItem>& items, float scale, int width, int height) {
+void UiRenderer::Draw(const std::vector<ui::UIDrawItem>& items, std::size_t from, float scale, int width,
+                      int height) {
     ++frame_;
     geometry_.Clear();
     batches_.clear();
-    if (items.empty() || width <= 0 || height <= 0) return;
+    if (from >= items.size() || width <= 0 || height <= 0) return;
     const unsigned white = bind_(nullptr);
     const ui::Affine toPixels{scale, 0, 0, scale, 0, 0};
-    for (const ui::UIDrawItem& item : items) {
+    for (std::size_t index = from; index < items.size(); ++index) {
+        const ui::UIDrawItem& item = items[index];
         if (item.alpha <= 0) continue;
         // The clip in window pixels, flipped for GL's bottom-left origin.
         const float cx0 = std::max(0.0f, std::floor(item.clip.x * scale));

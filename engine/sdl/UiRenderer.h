@@ -42,9 +42,9 @@ public:
     // Without a drawer NativeObject items are skipped.
     void SetNativeDrawer(NativeDrawer draw) { drawNative_ = std::move(draw); }
 
-    // Draws `items` (UI root coordinates, times `scale` for pixels) into the bound
-    // framebuffer of `width` x `height` pixels.
-    void Draw(const std::vector<ui::UIDrawItem>& items, float scale, int width, int height);
+    // Draws `items` from index `from` on (UI root coordinates, times `scale` for pixels)
+    // into the bound framebuffer of `width` x `height` pixels.
+    void Draw(const std::vector<ui::UIDrawItem>& items, std::size_t from, float scale, int width, int height);
 
     std::size_t lastBatchCount() const { return batches_.size(); }
     std::size_t lastVertexCount() const { return geometry_.vertices().size(); }

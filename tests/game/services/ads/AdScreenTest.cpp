@@ -8,6 +8,7 @@
 
 #include "engine/ui/Controller.h"
 #include "engine/ui/GTextField.h"
+#include "engine/ui/ScreenCover.h"
 #include "game/hud/GameMainWindow.h"
 #include "game/rewards/ToolsModel.h"
 #include "game/services/ads/LocalAdService.h"
@@ -148,6 +149,28 @@ TEST_F(AdScreenTest, TappingTheAdIsAClickAndLeavesItUp) {
     RunFor(0.1);
     EXPECT_EQ(Count(std::string("ad clicked ") + kInterstitial), 2);
     EXPECT_TRUE(Card().shown());
+}
+
+TEST_F(AdScreenTest, TheCardHidesTheWholeScreenOfAnyShapeWhileTheBreakScreenLetsTheRaceShowThrough) {
+    // Under a covering card the renderer leaves the race scene out; the break screen dims it.
+    engine::ui::GRoot& root = engine::ui::GRoot::inst();
+    const float designWidth = root.width() * root.contentScaleFactor();
+    const float designHeight = root.height() * root.contentScaleFactor();
+    std::vector<engine::ui::UIDrawItem> items;
+    const auto covered = [&](int width, int height) {
+        root.SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+        root.CollectDrawItems(items);
+        return engine::ui::CoveringItem(items, root.contentScaleFactor(), width, height).has_value();
+    };
+    const int sizes[][2] = {{540, 960}, {720, 1280}, {1080, 2340}, {1280, 720}, {768, 1024}};
+    AdLabor::ShowInterAd(kInterstitial, true);
+    RunFor(0.5);
+    ASSERT_TRUE(WindowManager::IsOpened(WindowId::AD_BREAK));
+    for (const auto& size : sizes) EXPECT_FALSE(covered(size[0], size[1])) << size[0] << "x" << size[1];
+    RunUntil([] { return Card().shown(); }, 1);
+    ASSERT_TRUE(Card().shown());
+    for (const auto& size : sizes) EXPECT_TRUE(covered(size[0], size[1])) << size[0] << "x" << size[1];
+    root.SetScreenSize(designWidth, designHeight);
 }
 
 TEST_F(AdScreenTest, TheBannerStripSitsUnderTheRaceWindowWhoseButtonsMoveUpAboveIt) {
