@@ -221,9 +221,12 @@ std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, c
         if (flow.waitingForStart()) {
             if (waitingSince < 0.0) waitingSince = now;
             if (now - waitingSince > kStartPatience) {
-                problem = fmt::format("the {} bot did not start the race of level {} within {} s", task.policy,
-                                      game::GameControl::inst()->_levelNumber, kStartPatience);
-                return std::nullopt;
+                // Something on the screen keeps the bot from the race window: the campaign ends
+                // here with the races it has, and the caller names it.
+                problem = fmt::format("the {} bot did not start the race of level {} within {} s; the campaign "
+                                      "ends there", task.policy, game::GameControl::inst()->_levelNumber,
+                                      kStartPatience);
+                break;
             }
         } else {
             waitingSince = -1.0;

@@ -68,7 +68,8 @@ std::vector<CampaignTask> AllCampaigns(const std::vector<std::string>& policies,
 
 // Plays one campaign in this process, calling `onRace` (if set) after each race; nothing,
 // with the reason in `problem`, when the game cannot be set up or a race cannot be built or
-// restarted.
+// restarted. When the bot cannot start a race for a minute, the races so far, with the
+// reason in `problem`.
 std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, const CampaignSettings& settings,
                                                      std::string& problem,
                                                      const std::function<void(const CampaignRace&)>& onRace = {});

@@ -79,6 +79,10 @@ int RunHere(const std::vector<botstats::RaceTask>& tasks, const std::vector<bots
                                      campaign.seed, problem);
             return 1;
         }
+        if (!problem.empty()) {
+            std::cerr << fmt::format("roll_botstats: warning: campaign of policy {} seed {} after {} races: {}\n",
+                                     campaign.policy, campaign.seed, played->size(), problem);
+        }
         if (!out) {
             std::cerr << fmt::format("roll_botstats: campaign {} seed {}: {} races\n", campaign.policy, campaign.seed,
                                      played->size());
