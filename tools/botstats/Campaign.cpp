@@ -11,6 +11,8 @@
 #include "game/framework/CharModel.h"
 #include "game/race/GameControl.h"
 #include "game/race/RacingWheelModel.h"
+#include "game/rewards/ChestPrizes.h"
+#include "game/rewards/ToolsModel.h"
 #include "game/session/RaceRestart.h"
 #include "game/session/Session.h"
 #include "game/session/bot/Autoplay.h"
@@ -25,15 +27,58 @@ namespace {
 constexpr const char* kPersonPolicy = "person";
 constexpr float kStallMetres = 0.5f;       // progress along z that counts as moving on
 constexpr double kStartPatience = 60.0;    // seconds a waiting race may go without a start
+constexpr std::string_view kWatchSuffix = "+watch";
+
+// The profile's coins, skins and keys, looked at once a frame: what went up and down since
+// the campaign began. A key spent opens a chest; the best prize is the skin, or the best
+// coins, that the same frame's chest paid.
+class EconomyWatch {
+public:
+    void Look() {
+        const int gold = game::CharModel::inst().gold();
+        const int skins = game::ToolsModel::inst().toolNumber();
+        const int keys = game::ToolsModel::inst().cntKeys();
+        if (seen_) {
+            if (gold > gold_) earned += gold - gold_;
+            if (gold < gold_) spent += gold_ - gold;
+            if (keys < keys_) {
+                chests += keys_ - keys;
+                if (skins > skins_ || gold - gold_ == game::ChestPrizes::kBestCoins) ++bestPrizes;
+            }
+        }
+        seen_ = true;
+        gold_ = gold;
+        skins_ = skins;
+        keys_ = keys;
+    }
+    int skins() const { return skins_; }
+
+    int earned = 0;
+    int spent = 0;
+    int chests = 0;
+    int bestPrizes = 0;
+
+private:
+    bool seen_ = false;
+    int gold_ = 0;
+    int skins_ = 0;
+    int keys_ = 0;
+};
 
 // What stood when the race window sent its start signal.
 class StartWatch {
 public:
-    StartWatch() {
+    explicit StartWatch(EconomyWatch& economy) {
         id_ = engine::Trace::AddListener(
-            [this](std::string_view, const engine::TraceFields& fields) {
+            [this, &economy](std::string_view, const engine::TraceFields& fields) {
                 if (fields.value("type", "") != "RACING_WHEEL_GAME_START") return;
                 started = true;
+                economy.Look();
+                earned = economy.earned;
+                spent = economy.spent;
+                skins = economy.skins();
+                chests = economy.chests;
+                bestPrizes = economy.bestPrizes;
                 at = engine::Time::realtimeSinceStartupAsDouble();
                 grade = fields.value("payload", -1);
                 gold = game::CharModel::inst().gold();
@@ -52,6 +97,11 @@ public:
     int gold = 0;
     int acceleration = 0;
     int topSpeed = 0;
+    int earned = 0;
+    int spent = 0;
+    int skins = 0;
+    int chests = 0;
+    int bestPrizes = 0;
 
 private:
     int id_ = 0;
@@ -66,18 +116,33 @@ session::SessionDescription Describe(const CampaignTask& task, const CampaignSet
     d.crashLog = false;
     d.level = settings.firstLevel;
     d.raceWanted = true;
-    if (task.policy != kPersonPolicy) {
-        if (const auto policy = bot::ParseAutoplayPolicy(task.policy)) d.autoplay = *policy;
+    const auto [policyName, ads] = SplitCampaignName(task.policy);
+    d.ads = ads;
+    if (policyName != kPersonPolicy) {
+        if (const auto policy = bot::ParseAutoplayPolicy(policyName)) d.autoplay = *policy;
     }
     return d;
 }
 
 }  // namespace
 
-std::vector<CampaignTask> AllCampaigns(const std::vector<std::string>& policies, const std::vector<int>& seeds) {
+std::string CampaignName(const std::string& policy, bot::AdsChoice ads) {
+    return ads == bot::AdsChoice::Watch ? policy + std::string(kWatchSuffix) : policy;
+}
+
+std::pair<std::string, bot::AdsChoice> SplitCampaignName(const std::string& name) {
+    if (name.size() > kWatchSuffix.size() && name.ends_with(kWatchSuffix))
+        return {name.substr(0, name.size() - kWatchSuffix.size()), bot::AdsChoice::Watch};
+    return {name, bot::AdsChoice::Skip};
+}
+
+std::vector<CampaignTask> AllCampaigns(const std::vector<std::string>& policies, const std::vector<int>& seeds,
+                                       const std::vector<bot::AdsChoice>& ads) {
     std::vector<CampaignTask> tasks;
     for (const std::string& policy : policies) {
-        for (int seed : seeds) tasks.push_back({policy, seed});
+        for (bot::AdsChoice choice : ads) {
+            for (int seed : seeds) tasks.push_back({CampaignName(policy, choice), seed});
+        }
     }
     return tasks;
 }
@@ -85,8 +150,9 @@ std::vector<CampaignTask> AllCampaigns(const std::vector<std::string>& policies,
 std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, const CampaignSettings& settings,
                                                      std::string& problem,
                                                      const std::function<void(const CampaignRace&)>& onRace) {
-    if (task.policy != kPersonPolicy) {
-        const auto policy = bot::ParseAutoplayPolicy(task.policy);
+    const std::string policyName = SplitCampaignName(task.policy).first;
+    if (policyName != kPersonPolicy) {
+        const auto policy = bot::ParseAutoplayPolicy(policyName);
         if (!policy || *policy == bot::AutoplayPolicy::Off) {
             problem = fmt::format("unknown policy '{}'", task.policy);
             return std::nullopt;
@@ -100,9 +166,10 @@ std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, c
     bot::RaceFlow& flow = *game.flow();
     bot::Autoplay* autoplay = game.autoplay();
     std::unique_ptr<racetools::PersonBot> person;
-    if (task.policy == kPersonPolicy)
+    if (policyName == kPersonPolicy)
         person = std::make_unique<racetools::PersonBot>(static_cast<std::uint64_t>(task.seed), *game.input(), flow);
-    StartWatch start;
+    EconomyWatch economy;
+    StartWatch start(economy);
 
     std::vector<CampaignRace> races;
     auto record = [&](bool finished) {
@@ -115,6 +182,11 @@ std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, c
         race.gold = start.gold;
         race.acceleration = start.acceleration;
         race.topSpeed = start.topSpeed;
+        race.earned = start.earned;
+        race.spent = start.spent;
+        race.skins = start.skins;
+        race.chests = start.chests;
+        race.bestPrizes = start.bestPrizes;
         if (finished) {
             const bot::RaceResult& result = flow.lastResult();
             race.level = result.level;
@@ -149,9 +221,12 @@ std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, c
         if (flow.waitingForStart()) {
             if (waitingSince < 0.0) waitingSince = now;
             if (now - waitingSince > kStartPatience) {
-                problem = fmt::format("the {} bot did not start the race of level {} within {} s", task.policy,
-                                      game::GameControl::inst()->_levelNumber, kStartPatience);
-                return std::nullopt;
+                // Something on the screen keeps the bot from the race window: the campaign ends
+                // here with the races it has, and the caller names it.
+                problem = fmt::format("the {} bot did not start the race of level {} within {} s; the campaign "
+                                      "ends there", task.policy, game::GameControl::inst()->_levelNumber,
+                                      kStartPatience);
+                break;
             }
         } else {
             waitingSince = -1.0;
@@ -178,6 +253,7 @@ std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, c
             }
         }
         game.Frame();
+        economy.Look();
         if (!game.buildProblem().empty()) {
             problem = game.buildProblem();
             return std::nullopt;
@@ -187,8 +263,9 @@ std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, c
 }
 
 std::string FormatCampaignRace(const CampaignRace& r) {
-    return fmt::format("campaign {} {} {} {} {} {} {} {} {} {} {} {}", r.policy, r.seed, r.race, r.level,
-                       r.finished ? 1 : 0, r.rank, r.slot, r.coins, r.grade, r.gold, r.acceleration, r.topSpeed);
+    return fmt::format("campaign {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}", r.policy, r.seed, r.race,
+                       r.level, r.finished ? 1 : 0, r.rank, r.slot, r.coins, r.grade, r.gold, r.acceleration,
+                       r.topSpeed, r.earned, r.spent, r.skins, r.chests, r.bestPrizes);
 }
 
 std::optional<CampaignRace> ParseCampaignRace(const std::string& line) {
@@ -198,7 +275,7 @@ std::optional<CampaignRace> ParseCampaignRace(const std::string& line) {
     int finished = 0;
     if (!(in >> word) || word != "campaign") return std::nullopt;
     if (!(in >> r.policy >> r.seed >> r.race >> r.level >> finished >> r.rank >> r.slot >> r.coins >> r.grade >>
-          r.gold >> r.acceleration >> r.topSpeed)) {
+          r.gold >> r.acceleration >> r.topSpeed >> r.earned >> r.spent >> r.skins >> r.chests >> r.bestPrizes)) {
         return std::nullopt;
     }
     if (finished != 0 && finished != 1) return std::nullopt;

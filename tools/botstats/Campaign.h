@@ -10,15 +10,24 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "game/session/bot/AdsChoice.h"
 
 namespace botstats {
 
-// One profile's campaign to play.
+// One profile's campaign to play. `policy` names the campaign: the bot's policy, with
+// "+watch" when the bots take every video offer (e.g. "smart+watch"); plain, they skip them.
 struct CampaignTask {
     std::string policy;
     int seed = 0;
 };
+
+// The campaign name of a policy with a video choice: "smart" or "smart+watch".
+std::string CampaignName(const std::string& policy, bot::AdsChoice ads);
+// The bot's policy and video choice of a campaign name.
+std::pair<std::string, bot::AdsChoice> SplitCampaignName(const std::string& name);
 
 struct CampaignSettings {
     std::filesystem::path dataRoot;  // packaged data
@@ -43,20 +52,31 @@ struct CampaignRace {
     int gold = 0;           // coins held at the start, after the purchases before it
     int acceleration = 0;   // upgrade levels at the start
     int topSpeed = 0;
+    // The profile's economy since the campaign began, at the race's start: coins gained
+    // (finish windows, chests, daily and offline rewards, videos) and paid (upgrades, skins),
+    // skins owned, key chests opened and best prizes taken among them.
+    int earned = 0;
+    int spent = 0;
+    int skins = 0;
+    int chests = 0;
+    int bestPrizes = 0;
 };
 
-// Every policy x seed, in that nesting order.
-std::vector<CampaignTask> AllCampaigns(const std::vector<std::string>& policies, const std::vector<int>& seeds);
+// Every policy x video choice x seed, in that nesting order.
+std::vector<CampaignTask> AllCampaigns(const std::vector<std::string>& policies, const std::vector<int>& seeds,
+                                       const std::vector<bot::AdsChoice>& ads = {bot::AdsChoice::Skip});
 
 // Plays one campaign in this process, calling `onRace` (if set) after each race; nothing,
 // with the reason in `problem`, when the game cannot be set up or a race cannot be built or
-// restarted.
+// restarted. When the bot cannot start a race for a minute, the races so far, with the
+// reason in `problem`.
 std::optional<std::vector<CampaignRace>> RunCampaign(const CampaignTask& task, const CampaignSettings& settings,
                                                      std::string& problem,
                                                      const std::function<void(const CampaignRace&)>& onRace = {});
 
-// "campaign smart 3 12 7 1 0 5 105 0 340 2 3": policy, seed, race, level, finished, rank,
-// slot, coins, grade, gold, acceleration, top speed.
+// "campaign smart 3 12 7 1 0 5 105 0 340 2 3 900 560 2 9 1": policy, seed, race, level,
+// finished, rank, slot, coins, grade, gold, acceleration, top speed, earned, spent, skins,
+// chests, best prizes.
 std::string FormatCampaignRace(const CampaignRace& race);
 std::optional<CampaignRace> ParseCampaignRace(const std::string& line);
 

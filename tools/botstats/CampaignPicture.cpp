@@ -99,7 +99,8 @@ std::uint32_t Picture::At(int x, int y) const {
 }
 
 std::uint32_t PolicyColour(std::size_t index) {
-    constexpr std::array<std::uint32_t, 6> kColours{0x999999, 0xE69F00, 0x0072B2, 0xCC79A7, 0x009E73, 0x56B4E9};
+    constexpr std::array<std::uint32_t, 8> kColours{0x999999, 0xE69F00, 0x0072B2, 0xCC79A7,
+                                                    0x009E73, 0x56B4E9, 0xD55E00, 0xF0E442};
     return kColours[index % kColours.size()];
 }
 
@@ -154,6 +155,57 @@ Picture DrawCampaign(const BandRates& rates) {
     legendY += 28;
     canvas.DashedLine(plotRight + 24, plotRight + 50, legendY + 7, kBadLine);
     canvas.Text(plotRight + 54, legendY, "40 %", kInk);
+    return canvas.Take();
+}
+
+Picture DrawEconomy(const std::vector<std::string>& names, const std::vector<LevelBand>& bands,
+                    const std::vector<std::vector<EconomySummary>>& table) {
+    Canvas canvas(kWidth, kHeight);
+    const int plotRight = kWidth - kRight;
+    const int plotBottom = kHeight - kBottom;
+    const int plotHeight = plotBottom - kTop;
+    double highest = 0.0;
+    for (const auto& row : table) {
+        for (const EconomySummary& s : row) highest = std::max(highest, s.perRace(s.earned));
+    }
+    constexpr int kStep = 50;
+    const int top = std::max(kStep, static_cast<int>(std::ceil(highest / kStep)) * kStep);
+    auto yOf = [&](double coins) { return plotBottom - static_cast<int>(std::lround(coins / top * plotHeight)); };
+
+    canvas.Text(kLeft, 18, "Campaign coins earned per race per level band", kInk);
+    const int gridStep = top / kStep > 8 ? 2 * kStep * ((top / kStep + 7) / 8) : kStep;
+    for (int coins = 0; coins <= top; coins += gridStep) {
+        const int y = yOf(coins);
+        canvas.Fill(kLeft, y, plotRight, y + 1, kGrid);
+        const std::string label = fmt::format("{}", coins);
+        canvas.Text(kLeft - 12 - Canvas::TextWidth(label), y - 6, label, kInk);
+    }
+    const std::size_t count = std::min(names.size(), table.size());
+    if (!bands.empty() && count > 0) {
+        const int groupWidth = (plotRight - kLeft) / static_cast<int>(bands.size());
+        const int barWidth = std::max(2, (groupWidth - 24) / static_cast<int>(count));
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            const int groupLeft = kLeft + static_cast<int>(b) * groupWidth + 12;
+            for (std::size_t n = 0; n < count; ++n) {
+                if (b >= table[n].size() || table[n][b].charged == 0) continue;
+                const EconomySummary& s = table[n][b];
+                const int x = groupLeft + static_cast<int>(n) * barWidth;
+                canvas.Fill(x, yOf(s.perRace(s.earned)), x + barWidth - 2, plotBottom, PolicyColour(n));
+            }
+            const std::string name = bands[b].Name();
+            canvas.Text(kLeft + static_cast<int>(b) * groupWidth + (groupWidth - Canvas::TextWidth(name)) / 2,
+                        plotBottom + 12, name, kInk);
+        }
+    }
+    canvas.Fill(kLeft, plotBottom, plotRight, plotBottom + 2, kInk);
+    canvas.Fill(kLeft - 2, kTop, kLeft, plotBottom + 2, kInk);
+    canvas.Text(kLeft + (plotRight - kLeft - Canvas::TextWidth("levels")) / 2, plotBottom + 44, "levels", kInk);
+    int legendY = kTop;
+    for (std::size_t n = 0; n < count; ++n) {
+        canvas.Fill(plotRight + 24, legendY, plotRight + 44, legendY + 14, PolicyColour(n));
+        canvas.Text(plotRight + 54, legendY, names[n], kInk);
+        legendY += 28;
+    }
     return canvas.Take();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/botstats/CampaignReport.h"
+#include "tools/botstats/EconomyReport.h"
 
 namespace botstats {
 
@@ -24,6 +25,11 @@ struct Picture {
 std::uint32_t PolicyColour(std::size_t index);
 
 Picture DrawCampaign(const BandRates& rates);
+
+// The economy beside it: the coins each campaign name earned per race in each band, as
+// grouped bars from 0 to a round number above the highest.
+Picture DrawEconomy(const std::vector<std::string>& names, const std::vector<LevelBand>& bands,
+                    const std::vector<std::vector<EconomySummary>>& table);
 
 // Writes the picture as a PNG; false, with the file named in `problem`, when it cannot.
 bool WritePng(const Picture& picture, const std::filesystem::path& file, std::string& problem);

@@ -19,11 +19,13 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "game/session/bot/AdsChoice.h"
 #include "tools/airecord/NumberList.h"
 #include "tools/botstats/BotStats.h"
 #include "tools/botstats/Campaign.h"
 #include "tools/botstats/CampaignPicture.h"
 #include "tools/botstats/CampaignReport.h"
+#include "tools/botstats/EconomyReport.h"
 #include "tools/botstats/RaceRunner.h"
 #include "tools/botstats/WorkerPool.h"
 
@@ -38,6 +40,7 @@ constexpr double kDefaultMaxSeconds = 120.0;
 constexpr double kDefaultStallSeconds = 10.0;
 constexpr const char* kDefaultCampaignLevels = "1-50";
 constexpr int kDefaultRaceCap = 200;
+constexpr const char* kDefaultAds = "skip,watch";
 
 // `path` as the report names it: relative to the source tree when inside it.
 std::string Shown(const fs::path& path) {
@@ -76,6 +79,10 @@ int RunHere(const std::vector<botstats::RaceTask>& tasks, const std::vector<bots
                                      campaign.seed, problem);
             return 1;
         }
+        if (!problem.empty()) {
+            std::cerr << fmt::format("roll_botstats: warning: campaign of policy {} seed {} after {} races: {}\n",
+                                     campaign.policy, campaign.seed, played->size(), problem);
+        }
         if (!out) {
             std::cerr << fmt::format("roll_botstats: campaign {} seed {}: {} races\n", campaign.policy, campaign.seed,
                                      played->size());
@@ -89,6 +96,16 @@ int RunHere(const std::vector<botstats::RaceTask>& tasks, const std::vector<bots
 fs::path PictureBeside(const fs::path& out) {
     fs::path picture = out;
     picture.replace_filename(out.stem().string() + "-campaign.png");
+    return picture;
+}
+
+// The economy picture beside the campaign's: "bot-results-campaign.png" -> "bot-results-economy.png".
+fs::path EconomyBeside(const fs::path& campaignPicture) {
+    fs::path picture = campaignPicture;
+    std::string stem = campaignPicture.stem().string();
+    constexpr std::string_view kCampaign = "-campaign";
+    if (stem.ends_with(kCampaign)) stem.resize(stem.size() - kCampaign.size());
+    picture.replace_filename(stem + "-economy.png");
     return picture;
 }
 
@@ -107,6 +124,7 @@ int main(int argc, char** argv) {
     std::string campaignLevelsText = kDefaultCampaignLevels;
     int raceCap = kDefaultRaceCap;
     bool noCampaign = false;
+    std::string adsText = kDefaultAds;
     std::string picture;
     botstats::WorkerPart part;
     std::string workerOut;
@@ -122,6 +140,9 @@ int main(int argc, char** argv) {
                    "Levels the campaign plays in order, FIRST-LAST (default 1-50)");
     cli.add_option("--race-cap", raceCap, "Races after which a campaign ends all the same (default 200)")
         ->check(CLI::Range(1, 100000));
+    cli.add_option("--ads", adsText,
+                   "The campaigns' answers to video offers, a comma list of skip and watch: each policy plays a "
+                   "campaign per answer (default skip,watch)");
     cli.add_flag("--no-campaign", noCampaign, "Only the races of single levels, no campaign");
     cli.add_option("--picture", picture,
                    "PNG of the campaign's win rate per band (default: beside --out, <name>-campaign.png)");
@@ -159,6 +180,26 @@ int main(int argc, char** argv) {
         }
     }
 
+    const auto adsWords = racetools::ParseWordList(adsText, problem);
+    if (!adsWords) {
+        std::cerr << "roll_botstats: --ads " << problem << "\n";
+        return 2;
+    }
+    std::vector<bot::AdsChoice> adsChoices;
+    for (const std::string& word : *adsWords) {
+        const auto choice = bot::ParseAdsChoice(word);
+        if (!choice) {
+            std::cerr << "roll_botstats: --ads '" << word << "': expects skip or watch\n";
+            return 2;
+        }
+        adsChoices.push_back(*choice);
+    }
+    // The campaigns' names in report order: each policy with each answer to videos.
+    std::vector<std::string> campaignNames;
+    for (const std::string& policy : *policies) {
+        for (bot::AdsChoice choice : adsChoices) campaignNames.push_back(botstats::CampaignName(policy, choice));
+    }
+
     const auto campaignLevels = racetools::ParseNumberList(campaignLevelsText, 1, 9999, problem);
     if (!campaignLevels) {
         std::cerr << "roll_botstats: --campaign-levels " << problem << "\n";
@@ -184,7 +225,7 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     const std::vector<botstats::RaceTask> tasks = botstats::AllTasks(*policies, *seeds, *levels);
     const std::vector<botstats::CampaignTask> campaigns =
-        noCampaign ? std::vector<botstats::CampaignTask>{} : botstats::AllCampaigns(*policies, *seeds);
+        noCampaign ? std::vector<botstats::CampaignTask>{} : botstats::AllCampaigns(*policies, *seeds, adsChoices);
     const botstats::RunSettings settings{.dataRoot = dataRoot, .maxSeconds = maxSeconds, .stallSeconds = stallSeconds};
     const botstats::CampaignSettings campaignSettings{.dataRoot = dataRoot,
                                                       .firstLevel = firstLevel,
@@ -216,7 +257,8 @@ int main(int argc, char** argv) {
                                       "--max-seconds", fmt::format("{}", maxSeconds),
                                       "--stall-seconds", fmt::format("{}", stallSeconds),
                                       "--campaign-levels", campaignLevelsText,
-                                      "--race-cap", fmt::format("{}", raceCap)};
+                                      "--race-cap", fmt::format("{}", raceCap),
+                                      "--ads",       adsText};
         if (noCampaign) args.emplace_back("--no-campaign");
         const int workers = std::min<int>(jobs, static_cast<int>(units));
         auto lastShown = std::chrono::steady_clock::now();
@@ -244,6 +286,7 @@ int main(int argc, char** argv) {
     } else {
         if (campaignLevelsText != kDefaultCampaignLevels) header.command += " --campaign-levels " + campaignLevelsText;
         if (raceCap != kDefaultRaceCap) header.command += fmt::format(" --race-cap {}", raceCap);
+        if (adsText != kDefaultAds) header.command += " --ads " + adsText;
     }
     if (fs::path(dataRoot) != fs::path(ROLL_DATA_DIR)) header.command += " --data-root " + Shown(dataRoot);
     header.command += " --out " + (out == "-" ? std::string("-") : Shown(out));
@@ -258,12 +301,20 @@ int main(int argc, char** argv) {
             const fs::path relative = fs::absolute(pictureFile, ec).lexically_relative(fs::absolute(out, ec).parent_path());
             campaignHeader.picture = relative.generic_string();
         }
-        report += botstats::WriteCampaignReport(results.campaign, *policies, bands, campaignHeader);
+        report += botstats::WriteCampaignReport(results.campaign, campaignNames, bands, campaignHeader);
+        const fs::path economyFile = pictureFile.empty() ? fs::path() : EconomyBeside(pictureFile);
+        std::string economyName;
+        if (!economyFile.empty() && !campaignHeader.picture.empty())
+            economyName = (fs::path(campaignHeader.picture).parent_path() / economyFile.filename()).generic_string();
+        report += botstats::WriteEconomyReport(results.campaign, campaignNames, bands, economyName);
         if (!pictureFile.empty()) {
-            const botstats::Picture drawn = botstats::DrawCampaign(botstats::RatesByBand(results.campaign, *policies, bands));
+            const botstats::Picture drawn = botstats::DrawCampaign(botstats::RatesByBand(results.campaign, campaignNames, bands));
             std::error_code ec;
             if (pictureFile.has_parent_path()) fs::create_directories(pictureFile.parent_path(), ec);
-            if (!botstats::WritePng(drawn, pictureFile, problem)) {
+            if (!botstats::WritePng(drawn, pictureFile, problem) ||
+                !botstats::WritePng(botstats::DrawEconomy(campaignNames, bands,
+                                                          botstats::EconomyByBand(results.campaign, campaignNames, bands)),
+                                    economyFile, problem)) {
                 std::cerr << "roll_botstats: " << problem << "\n";
                 return 1;
             }
@@ -288,7 +339,7 @@ int main(int argc, char** argv) {
                                  s.wins, s.races, s.winRate() * 100.0, s.meanSlot());
     }
     if (!noCampaign) {
-        const botstats::BandRates rates = botstats::RatesByBand(results.campaign, *policies, bands);
+        const botstats::BandRates rates = botstats::RatesByBand(results.campaign, campaignNames, bands);
         for (std::size_t p = 0; p < rates.policies.size(); ++p) {
             std::string line = fmt::format("roll_botstats: campaign {}:", rates.policies[p]);
             for (std::size_t b = 0; b < bands.size(); ++b) {

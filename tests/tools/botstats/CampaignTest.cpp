@@ -13,6 +13,7 @@
 #include "tools/botstats/Campaign.h"
 #include "tools/botstats/CampaignPicture.h"
 #include "tools/botstats/CampaignReport.h"
+#include "tools/botstats/EconomyReport.h"
 #include "tools/botstats/WorkerPool.h"
 
 namespace botstats {
@@ -43,13 +44,29 @@ TEST(CampaignLines, RoundTrip) {
         ASSERT_TRUE(back) << line;
         EXPECT_EQ(FormatCampaignRace(*back), line);
     }
-    EXPECT_EQ(FormatCampaignRace(Campaigns()[2]), "campaign smart 1 3 3 1 2 5 105 1 90 1 1");
+    EXPECT_EQ(FormatCampaignRace(Campaigns()[2]), "campaign smart 1 3 3 1 2 5 105 1 90 1 1 0 0 0 0 0");
+    CampaignRace rich = Campaigns()[2];
+    rich.policy = "smart+watch";
+    rich.earned = 900;
+    rich.spent = 560;
+    rich.skins = 2;
+    rich.chests = 9;
+    rich.bestPrizes = 1;
+    const std::string line = FormatCampaignRace(rich);
+    EXPECT_EQ(line, "campaign smart+watch 1 3 3 1 2 5 105 1 90 1 1 900 560 2 9 1");
+    const auto back = ParseCampaignRace(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->policy, "smart+watch");
+    EXPECT_EQ(back->earned, 900);
+    EXPECT_EQ(back->bestPrizes, 1);
 }
 
 TEST(CampaignLines, BrokenLinesAreRefused) {
-    for (const char* line : {"", "campaign smart 1 3 3 1 2 5 105 1 90 1", "race smart 1 3 3 1 2 5 105 1 90 1 1",
-                             "campaign smart 1 3 3 7 2 5 105 1 90 1 1", "campaign smart 1 3 3 1 2 5 105 1 90 1 1 x",
-                             "campaign smart 1 three 3 1 2 5 105 1 90 1 1"}) {
+    for (const char* line : {"", "campaign smart 1 3 3 1 2 5 105 1 90 1 1 0 0 0 0",
+                             "race smart 1 3 3 1 2 5 105 1 90 1 1 0 0 0 0 0",
+                             "campaign smart 1 3 3 7 2 5 105 1 90 1 1 0 0 0 0 0",
+                             "campaign smart 1 3 3 1 2 5 105 1 90 1 1 0 0 0 0 0 x",
+                             "campaign smart 1 three 3 1 2 5 105 1 90 1 1 0 0 0 0 0"}) {
         EXPECT_FALSE(ParseCampaignRace(line)) << "'" << line << "'";
     }
 }
@@ -62,6 +79,76 @@ TEST(CampaignTasks, EveryPolicyAndSeedOnceAndSharedWithoutOverlap) {
     std::size_t total = 0;
     for (int k = 0; k < 4; ++k) total += TasksOf(tasks, k, 4).size();
     EXPECT_EQ(total, tasks.size());
+}
+
+TEST(CampaignTasks, EachVideoChoiceIsACampaignOfItsOwnName) {
+    const std::vector<CampaignTask> tasks =
+        AllCampaigns({"hold", "smart"}, {1, 2}, {bot::AdsChoice::Skip, bot::AdsChoice::Watch});
+    ASSERT_EQ(tasks.size(), 8u);
+    EXPECT_EQ(tasks[0].policy, "hold");
+    EXPECT_EQ(tasks[2].policy, "hold+watch");
+    EXPECT_EQ(tasks[7].policy, "smart+watch");
+    EXPECT_EQ(tasks[7].seed, 2);
+    struct Case {
+        const char* name;
+        const char* policy;
+        bot::AdsChoice ads;
+    };
+    for (const Case& c : {Case{"smart", "smart", bot::AdsChoice::Skip}, Case{"smart+watch", "smart", bot::AdsChoice::Watch},
+                          Case{"+watch", "+watch", bot::AdsChoice::Skip}}) {
+        const auto [policy, ads] = SplitCampaignName(c.name);
+        EXPECT_EQ(policy, c.policy) << c.name;
+        EXPECT_EQ(ads, c.ads) << c.name;
+    }
+}
+
+// Each race is charged what changed up to the next race's start of the same campaign, in the
+// band of the level it raced; a campaign's last race is counted but not charged.
+TEST(CampaignEconomy, ChangesUpToTheNextStartChargedToTheRacesBand) {
+    auto step = [](const char* name, int seed, int race, int level, int earned, int spent, int acc, int skins,
+                   int chests, int best) {
+        CampaignRace r = Race(name, seed, race, level, 0, 0, 0, acc, 0);
+        r.earned = earned;
+        r.spent = spent;
+        r.skins = skins;
+        r.chests = chests;
+        r.bestPrizes = best;
+        return r;
+    };
+    // Listed out of order: the tool gathers them from workers.
+    const std::vector<CampaignRace> races = {
+        step("smart", 1, 3, 6, 300, 100, 1, 1, 0, 0),   // band 6-9, last: not charged
+        step("smart", 1, 1, 1, 0, 0, 0, 1, 0, 0),       // band 1-5: +120 coins
+        step("smart", 1, 2, 5, 120, 0, 0, 1, 0, 0),     // band 1-5: +180 coins, one level bought for 100
+        step("smart", 2, 1, 1, 0, 0, 0, 1, 0, 0),       // another seed: +240 coins, 3 chests, 1 best prize
+        step("smart", 2, 2, 6, 240, 0, 0, 1, 3, 1),     // last of seed 2
+        step("hold", 1, 1, 1, 0, 0, 0, 1, 0, 0),        // a name not asked for
+    };
+    const std::vector<LevelBand> bands = {{1, 5}, {6, 9}};
+    const auto table = EconomyByBand(races, {"smart", "smart+watch"}, bands);
+    ASSERT_EQ(table.size(), 2u);
+    const EconomySummary& early = table[0][0];
+    EXPECT_EQ(early.races, 3);
+    EXPECT_EQ(early.charged, 3);
+    EXPECT_EQ(early.campaigns, 2);
+    EXPECT_DOUBLE_EQ(early.earned, 120 + 180 + 240);
+    EXPECT_DOUBLE_EQ(early.spent, 100);
+    EXPECT_DOUBLE_EQ(early.upgrades, 1);
+    EXPECT_DOUBLE_EQ(early.chests, 3);
+    EXPECT_DOUBLE_EQ(early.bestPrizes, 1);
+    EXPECT_DOUBLE_EQ(early.perRace(early.earned), 180.0);
+    EXPECT_DOUBLE_EQ(early.racesPer(early.upgrades), 3.0);
+    EXPECT_DOUBLE_EQ(early.perCampaign(early.chests), 1.5);
+    const EconomySummary& late = table[0][1];
+    EXPECT_EQ(late.races, 2);
+    EXPECT_EQ(late.charged, 0);
+    EXPECT_DOUBLE_EQ(late.perRace(late.earned), 0.0);
+    EXPECT_EQ(table[1][0].races, 0);
+
+    const std::string md = WriteEconomyReport(races, {"smart", "smart+watch"}, bands);
+    EXPECT_THAT(md, HasSubstr("| smart | 1-5 | 3 | 180 | 33 | 0.5 | 3.0 | 0.0 | - | 1.5 | 0.5 |"));
+    EXPECT_THAT(md, HasSubstr("| smart | 6-9 | 2 | - | - | - | - | - | - | - | - |"));
+    EXPECT_THAT(md, ::testing::Not(HasSubstr("smart+watch |")));
 }
 
 TEST(CampaignBands, TheAiBandsCutToTheCampaign) {
